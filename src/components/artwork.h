@@ -1,0 +1,21 @@
+// The studio's own pictures for the component classes: the palette pictures (24x24, crisp at any
+// device pixel ratio) and the pictures of the design-time stand-ins (the 32x32 tiles of non-visual
+// components, the web-browser and media-player pictures).
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QSize>
+
+namespace components {
+
+// The palette picture of a class: "SELECTOR", a class name such as "TButton", or "TFORM" (case-insensitive).
+// An unknown name gives a neutral picture, never a null icon.
+QIcon paletteIcon(const QString& name);
+
+// A stand-in picture by name ("TTIMER", "TMSAGENT", "NOPREVIEW_WEBBROWSER", "NO_WMPLAYER"), drawn at
+// `size` (device-independent pixels) for `devicePixelRatio`.
+QPixmap placeholderPicture(const QString& name, QSize size, qreal devicePixelRatio = 1.0);
+
+} // namespace components
