@@ -4,6 +4,8 @@
 // Clear messages.
 #pragma once
 
+#include "frame/hints.h"
+#include "frame/studio_frame.h"
 #include "shell/prompter.h"
 
 #include <QWidget>
@@ -14,22 +16,15 @@ class QTreeWidget;
 
 namespace shell {
 
-class DialogTitle;
+using frame::MessageRow;
 
-struct MessageRow {
-    QString text;
-    int row = -1;
-    int column = -1;
-    int icon = 1;
-};
-
-class MessagesPanel : public QWidget {
+class MessagesPanel : public QWidget, public frame::MessagesList {
     Q_OBJECT
 public:
     MessagesPanel(Prompter& prompter, QWidget* parent = nullptr);
 
-    void addRow(const MessageRow& row);
-    void clear();
+    void addRow(const MessageRow& row) override;
+    void clear() override;
     int count() const;
     MessageRow rowAt(int index) const;
     int currentRow() const;
@@ -58,7 +53,7 @@ private:
     QAction* m_viewSource;
     QAction* m_save;
     QAction* m_clear;
-    DialogTitle* m_saveTitle;
+    frame::DialogTitle* m_saveTitle;
 };
 
 } // namespace shell
