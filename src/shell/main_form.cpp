@@ -217,7 +217,7 @@ void TMainForm::buildPanels()
         connect(dock, &QDockWidget::visibilityChanged, a, [a, dock] { a->setChecked(!dock->isHidden()); });
     }
 
-    m_messages->dialogActiveHook = [this](bool on) { setDialogActive(on); };
+    m_messages->setFrame(this);
     connect(m_messages, &MessagesPanel::sourceRequested, this, &TMainForm::showSourcePosition);
 }
 

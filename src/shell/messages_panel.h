@@ -40,14 +40,15 @@ public:
     // Asks for a file and writes the row texts, one per line. False when cancelled or failed.
     bool saveMessages();
 
-    // Lets the main window mark the dialog-open flag around the save dialog.
-    std::function<void(bool)> dialogActiveHook;
+    // The frame whose dialog-open flag is set around the save dialog.
+    void setFrame(frame::StudioFrame* frame) { m_frame = frame; }
 
 signals:
     void sourceRequested(int row, int column);
 
 private:
     Prompter& m_prompter;
+    frame::StudioFrame* m_frame = nullptr;
     QTreeWidget* m_list;
     QMenu* m_menu;
     QAction* m_viewSource;
