@@ -78,6 +78,8 @@ std::string messageText(MessageCode code, std::string_view p)
         return "Variable " + quoted(p) + " never used";
     case MessageCode::ValueAssignedNeverUsed:
         return "Value assigned to " + quoted(p) + " never used";
+    case MessageCode::SemicolonMissing:
+        return "';' missing before this statement";
     }
     return std::string(p);
 }

@@ -49,6 +49,7 @@ enum class MessageCode {
     // hints
     VariableNeverUsed,      // Variable 'X' never used
     ValueAssignedNeverUsed, // Value assigned to 'X' never used
+    SemicolonMissing,       // ';' missing before this statement
 };
 
 // The text of a message; param is the X of the texts above.

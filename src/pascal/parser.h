@@ -126,6 +126,7 @@ private:
     Stmt* makeAssign(Expr* target, Expr* value, std::uint32_t pos);
     Stmt* newStmt(SK kind, std::uint32_t pos);
     bool endsFlow(const Stmt* s) const;
+    bool startsStatement(const Token& t) const;
 
     // --- expressions
     Expr* parseExpr();
