@@ -152,6 +152,13 @@ Expr* Parser::parseFactor()
     case Tok::String: {
         std::string s = std::move(m_tok.sval);
         advance();
+        // 'a' #13#10 'b': literals with blanks between them are one string, as when they touch
+        while (m_tok.is(Tok::String)) {
+            if (s.size() + m_tok.sval.size() > kMaxStringLength)
+                fail(MessageCode::DataTypeTooLarge);
+            s += m_tok.sval;
+            advance();
+        }
         if (s.size() == 1)
             return makeConst(m_env.tChar, Value::integer(static_cast<unsigned char>(s[0])), pos);
         return makeConst(m_env.tString, Value::string(s), pos);
