@@ -626,7 +626,7 @@ void Parser::parseRoutine()
             advance();
             isExternal = true;
         } else if (d == "STDCALL" || d == "CDECL" || d == "REGISTER" || d == "PASCAL" || d == "SAFECALL" ||
-                   d == "OVERLOAD") {
+                   d == "OVERLOAD" || d == "EXPORT") {
             advance();
         } else {
             break;
