@@ -508,6 +508,15 @@ Expr* Parser::binary(BinOp op, Expr* l, Expr* r, std::uint32_t pos, bool shortCi
         case BinOp::FDiv:
             if (!lt->isNumeric() || !rt->isNumeric())
                 return mismatch();
+            if (lt->kind == TK::Integer && rt->kind == TK::Integer) {
+                // The original engine divides two integers as integers (truncating toward zero), and
+                // scripts written for it count on that; the hint points the trap out.
+                diag(MessageKind::Hint, MessageCode::IntegerDivision, {}, pos);
+                op = BinOp::IDiv;
+                result = resultIntType(lt, rt);
+                cls = intClass(result);
+                break;
+            }
             result = m_env.tExtended;
             cls = OpClass::Float;
             break;

@@ -50,6 +50,7 @@ enum class MessageCode {
     VariableNeverUsed,      // Variable 'X' never used
     ValueAssignedNeverUsed, // Value assigned to 'X' never used
     SemicolonMissing,       // ';' missing before this statement
+    IntegerDivision,        // '/' between integers divides as integers; write 7 / 2.0 for a real result
 };
 
 // The text of a message; param is the X of the texts above.
