@@ -446,24 +446,6 @@ Expr** Parser::checkArgs(const Signature& sig, std::vector<Expr*>& args, std::ui
             out[i] = a;
             continue;
         }
-        if (p.type->kind == TK::OpenArray && a->kind == EK::SetCons) {
-            // [a, b, c] for an open array: an array built on the spot
-            std::uint32_t count = a->nargs / 2;
-            Expr* arr = newExpr(EK::ArrayCons, p.type, a->pos);
-            arr->nargs = count;
-            arr->args = m_arena.array<Expr>(count);
-            std::uint32_t depth = 1;
-            for (std::uint32_t k = 0; k < count; ++k) {
-                if (a->args[2 * k + 1])
-                    failAt(a->args[2 * k + 1]->pos, MessageCode::TypeMismatch);
-                Expr* el = a->args[2 * k];
-                arr->args[k] = convert(el, p.type->elem, el->pos);
-                depth = std::max(depth, arr->args[k]->depth + 1);
-            }
-            arr->depth = depth;
-            out[i] = arr;
-            continue;
-        }
         if (p.type->kind == TK::Proc && a->kind == EK::Call && a->nargs == 0 && a->routine &&
             !a->routine->sig.result) {
             out[i] = procAddress(a->routine, p.type, a->pos);

@@ -166,6 +166,7 @@ private:
     bool procCompatible(const Signature& target, const Signature& source) const;
     Expr* procAddress(Routine* r, const Type* target, std::uint32_t pos);
     Expr* wrapConst(Expr* e, const Type* to, std::uint32_t pos);
+    Expr* arrayConstructor(Expr* cons, const Type* to);
 
     Environment& m_env;
     Lexer m_lex;
