@@ -376,8 +376,17 @@ Expr* Parser::tryConvert(Expr* e, const Type* to)
             return makeConst(to, Value::emptyArray(), pos);
         if (e->kind == EK::SetCons)
             return arrayConstructor(e, to);
-        if (from->kind == TK::DynArray && sameType(from->elem, to->elem))
+        if ((from->kind == TK::DynArray || from->kind == TK::OpenArray) && sameType(from->elem, to->elem))
             return retype();
+        if (from->kind == TK::Array && to->arrayParam && sameType(from->elem, to->elem)) {
+            // dynamic arrays are shared, static ones are values: the parameter gets a copy
+            Expr* r = newExpr(EK::Conv, to, pos);
+            r->op = static_cast<std::uint8_t>(Conv::CopyArray);
+            r->a = e;
+            r->imm = from->high - from->low + 1;
+            r->depth = e->depth + 1;
+            return r;
+        }
         return nullptr;
     case TK::OpenArray:
         if (e->kind == EK::SetCons)
