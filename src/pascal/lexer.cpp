@@ -86,6 +86,8 @@ void Lexer::skipBlanksAndComments()
             newline(m_pos);
         } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == 0x1A) {
             ++m_pos;
+        } else if (c == 0xEF && m_text.compare(m_pos, 3, "\xEF\xBB\xBF") == 0) {
+            m_pos += 3; // a byte-order mark: texts joined from files may carry one at a file's start
         } else if (c == '/' && m_pos + 1 < n && m_text[m_pos + 1] == '/') {
             while (m_pos < n && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
                 ++m_pos;
