@@ -105,7 +105,7 @@ TEST_F(LmbtoolScript, CheckAScriptWithoutAForm)
     const fs::path units = home.writeFile("scripts/units.pas", "uses Windows;\nbegin\nend.\n");
     r = runTool(home, {"check", units.string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("Unknown identifier ''"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Unknown identifier 'Windows'"), std::string::npos) << r.out;
 }
 
 TEST_F(LmbtoolScript, PackCompilesFirst)
