@@ -177,6 +177,12 @@ Expr* Parser::parseFactor()
     case Tok::Plus: {
         bool neg = m_tok.is(Tok::Minus);
         advance();
+        // the lowest Int64 is written as the negation of a number one beyond the highest
+        if (neg && m_tok.is(Tok::Float) &&
+            m_lex.text().substr(m_tok.offset, m_tok.length) == "9223372036854775808") {
+            advance();
+            return makeConst(m_env.tInt64, Value::integer(INT64_MIN), pos);
+        }
         Expr* e = parseFactor();
         if (!neg) {
             if (!e->type->isNumeric() && e->type->kind != TK::Variant)
