@@ -204,6 +204,7 @@ enum class Intrinsic : int {
     Random,
     GetArrayLength,
     SetArrayLength,
+    Concat,
 };
 
 } // namespace pascal
