@@ -1,5 +1,5 @@
 // Reading script files for the commands that compile them: the file's bytes (text made on Windows
-// taken as Windows-1252), and includes resolved against the folder of the including file.
+// taken in the ANSI code page), and includes resolved against the folder of the including file.
 #pragma once
 
 #include "pascal/preprocessor.h"

@@ -4,12 +4,16 @@
 #include "editor/code_editor.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
+#include "platform/text_encoding.h"
+#include "project/project_file.h"
 #include "shell/messages_panel.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
 #include "shell/small_forms.h"
 #include "shell/startup.h"
 #include "shell/status_bar.h"
+#include "vcl/component.h"
+#include "vcl/form_stream.h"
 #include "studio_fixture.h"
 
 #include <QAction>
@@ -110,6 +114,7 @@ private slots:
     void toolsMenuFromTheSettings();
     void helpOpensPagesOfTheDocumentation();
     void editMenuFollowsTheEditor();
+    void windowsTextReadsInTheCodePageSetting();
 };
 
 void TestMainForm::startsWithAFreshProfile()
@@ -706,6 +711,30 @@ void TestMainForm::editMenuFollowsTheEditor()
     QVERIFY(!m.action("Paste1")->isEnabled());
     QVERIFY(m.action("Copy1")->isEnabled());
     m.setTestRunActive(false);
+}
+
+// A project made on a Russian Windows holds its script in Windows-1251: the editor shows it in the
+// code page of the settings, and saving writes it as UTF-8.
+void TestMainForm::windowsTextReadsInTheCodePageSetting()
+{
+    Studio s([] { platform::settings::general::CodePage.write(1251); });
+    shell::TMainForm& m = *s.main;
+    QCOMPARE(platform::ansiCodePage(), 1251);
+    project::Project p;
+    auto form = vcl::Component::create("TForm");
+    form->setName("Form1");
+    p.formStream = vcl::writeComponentStream(*form);
+    p.lines = {"begin", "  ShowMessage('\xCF\xF0\xE8\xE2\xE5\xF2'); // \xF2\xE5\xF1\xF2", "end."};
+    const QString path = s.path("Russian.lmb");
+    project::Progress progress;
+    project::writeProjectFile(path.toStdString(), p, "", project::SaveOptions{}, progress);
+
+    QVERIFY(m.LoadProject(path, true));
+    QCOMPARE(m.codeEditor()->lines().value(1), QString("  ShowMessage('Привет'); // тест"));
+    m.codeEditor()->setCaret(1, 1);
+    QTest::keyClicks(m.codeEditor(), "{x}");
+    m.Save();
+    QCOMPARE(jsonLines(dump(path)).value(1), QString("  ShowMessage('Привет'); // тест"));
 }
 
 QTEST_MAIN(TestMainForm)
