@@ -78,11 +78,16 @@ TEST(TextEncoding, AnsiCodePageIsChosenOnceForTheProcess)
 TEST(TextEncoding, CodePageOfTheUsersLocale)
 {
     const std::pair<const char*, int> rows[] = {
-        {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},        {"sr_RS@latin", 1250}, {"sr_RS", 1251},
-        {"pl_PL.UTF-8", 1250}, {"el_GR.UTF-8", 1253},  {"tr_TR", 1254},       {"he_IL", 1255},
-        {"ar_EG", 1256},       {"lt_LT", 1257},        {"vi_VN", 1258},       {"th_TH.UTF-8", 874},
-        {"ja_JP.UTF-8", 932},  {"zh_CN.UTF-8", 936},   {"zh_TW.UTF-8", 950},  {"zh_HK", 950},
-        {"ko_KR.EUC-KR", 949}, {"en_US.UTF-8", 1252},  {"de_DE@euro", 1252},  {"C", 1252},
+        {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},
+        {"sr_RS@latin", 1250}, {"sr_RS", 1251},
+        {"pl_PL.UTF-8", 1250}, {"el_GR.UTF-8", 1253},
+        {"tr_TR", 1254},       {"he_IL", 1255},
+        {"ar_EG", 1256},       {"lt_LT", 1257},
+        {"vi_VN", 1258},       {"th_TH.UTF-8", 874},
+        {"ja_JP.UTF-8", 932},  {"zh_CN.UTF-8", 936},
+        {"zh_TW.UTF-8", 950},  {"zh_HK", 950},
+        {"ko_KR.EUC-KR", 949}, {"en_US.UTF-8", 1252},
+        {"de_DE@euro", 1252},  {"C", 1252},
         {"POSIX", 1252},       {"", 1252},
     };
     for (const auto& [name, codePage] : rows)

@@ -12,9 +12,9 @@
 #include "shell/small_forms.h"
 #include "shell/startup.h"
 #include "shell/status_bar.h"
+#include "studio_fixture.h"
 #include "vcl/component.h"
 #include "vcl/form_stream.h"
-#include "studio_fixture.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -137,7 +137,8 @@ TEST_F(LmbtoolScript, ProjectInAnotherCodePageKeepsItsCharacters)
         int codePage;
         std::string bytes, utf8;
     };
-    const Row rows[] = {{1251, "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"}, {932, "\x93\xFA\x96\x7B\x8C\xEA", "日本語"}};
+    const Row rows[] = {{1251, "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+                        {932, "\x93\xFA\x96\x7B\x8C\xEA", "日本語"}};
     for (const Row& row : rows) {
         const fs::path file = writeProject(home, "Windows.lmb", formWith({"TButton"}),
                                            {"procedure Button1OnClick(Sender: TObject);", "begin",
@@ -149,7 +150,8 @@ TEST_F(LmbtoolScript, ProjectInAnotherCodePageKeepsItsCharacters)
         ASSERT_TRUE(out.success) << out.rows.back().text;
         EXPECT_NE(out.compiledOutput.find(row.utf8), std::string::npos) << row.codePage;
 
-        const ToolRun r = runTool(home, {"--codepage=" + std::to_string(row.codePage), "compose", file.string()});
+        const ToolRun r =
+            runTool(home, {"--codepage=" + std::to_string(row.codePage), "compose", file.string()});
         EXPECT_NE(r.out.find("Button1.Caption := '" + row.utf8 + "';"), std::string::npos) << r.out;
     }
 }
