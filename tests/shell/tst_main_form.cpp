@@ -81,6 +81,19 @@ QStringList reopenCaptions(shell::TMainForm& main)
     return out;
 }
 
+// Counts the times a window is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 bool waitFor(const std::function<bool()>& condition, int ms = 10000)
 {
     QElapsedTimer t;
@@ -303,15 +316,23 @@ void TestMainForm::protectedFileWithWrongPasswordChangesNothing()
     QVERIFY(!m.LoadProject(path, true));
     QCOMPARE(s.prompter.boxes.size(), 1);
 
-    // The main window is disabled while it loads, the prompt (made by the first load) is not.
+    // The main window is disabled while it loads, the prompt (made by the first load) is not. The
+    // prompt stands alone: the progress window appears only once the password was accepted.
+    QVERIFY(!m.progressWindow()->isVisible());
     bool usable = false;
+    bool progressShownWithPrompt = true;
     s.prompter.dialogs = {[&](QDialog& d) {
         usable = !m.isEnabled() && d.isEnabled() && m.passwordForm()->field()->isEnabled() &&
                  m.progressWindow()->isEnabled();
+        progressShownWithPrompt = m.progressWindow()->isVisible();
         return typePassword("s3cret")(d);
     }};
+    ShowCounter progressShows(m.progressWindow());
     QVERIFY(m.LoadProject(path, true));
     QVERIFY(usable);
+    QVERIFY(!progressShownWithPrompt);
+    QCOMPARE(progressShows.count, 1);
+    QCOMPARE(m.progressWindow()->windowTitle(), path);
     QCOMPARE(m.codeEditor()->lines(), QStringList{"// secret lines"});
     QCOMPARE(m.projectPassword(), QString("s3cret"));
 }
@@ -543,7 +564,8 @@ void TestMainForm::secondStartHandsItsPathOver()
     // saved project keeps its name, and the handed one opens afterwards.
     m.codeEditor()->setLines({"// saving"});
     const QString saving = s.path("saving.lmb");
-    QMetaObject::invokeMethod(&m, [&] { m.instanceData(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m, [&] { m.instanceData(path); }, Qt::QueuedConnection);
     s.prompter.answers = {BoxAnswer::No};
     QVERIFY(saveAs(s, saving));
     QCOMPARE(m.codeEditor()->lines(), QStringList{"// saving"});
