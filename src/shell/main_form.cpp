@@ -8,8 +8,10 @@
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
+#include "shell/floating_panels.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
+#include "shell/panel_title_bar.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
 #include "shell/skins.h"
@@ -53,6 +55,7 @@ QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& ti
         layout->addWidget(content);
     }
     dock->setWidget(body);
+    dock->setTitleBarWidget(new PanelTitleBar(dock));
     return dock;
 }
 
@@ -200,6 +203,9 @@ void TMainForm::buildPanels()
     addDockWidget(Qt::LeftDockWidgetArea, m_pnlControls);
     addDockWidget(Qt::RightDockWidgetArea, m_pnlInspector);
     addDockWidget(Qt::BottomDockWidgetArea, m_pnlMessages);
+    m_floatingPanels = new FloatingPanels(this);
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages})
+        m_floatingPanels->watch(dock);
 
     struct Toggle {
         const char* action;
@@ -343,6 +349,10 @@ void TMainForm::applySkin(const QString& name)
     m_themeColor = colors.dock;
     m_toolWindowColor = colors.toolWindow;
     setStyleSheet(skinStyleSheet(colors));
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages}) {
+        if (auto* bar = qobject_cast<PanelTitleBar*>(dock->titleBarWidget()))
+            bar->setColors(colors.toolWindow, readableTextOn(colors.toolWindow));
+    }
     for (const auto& feature : m_features)
         feature->themeChanged(colors.dock);
     update();

@@ -43,6 +43,7 @@ class DesignFormFeature;
 
 namespace shell {
 
+class FloatingPanels;
 class MessagesPanel;
 class StudioStatusBar;
 class TFormPassword;
@@ -243,6 +244,7 @@ private:
     TFormSetProjectPassword* m_formSetPassword = nullptr;
     TSelectForm* m_selectForm = nullptr;
     TLangWarn* m_langWarn = nullptr;
+    FloatingPanels* m_floatingPanels = nullptr;
 
     // The features, in the order they are installed.
     std::vector<std::unique_ptr<frame::Feature>> m_features;

@@ -11,6 +11,7 @@
 #include "platform/system_folders.h"
 #include "platform/text_encoding.h"
 #include "shell/early_startup.h"
+#include "shell/floating_panels.h"
 #include "shell/main_form.h"
 #include "shell/status_bar.h"
 #include "shell/translate.h"
@@ -265,7 +266,6 @@ void TMainForm::restoreLayouts()
         if (area != dockWidgetArea(dock) && !l.floating)
             addDockWidget(area, dock);
         if (l.floating) {
-            dock->setFloating(true);
             QRect wanted(l.floatingX, l.floatingY, std::max(80, l.floatingWidth), std::max(60, l.height));
             // A panel keeps to the desktop, and one stored on a screen that is gone comes back
             // where it can be seen.
@@ -274,7 +274,7 @@ void TMainForm::restoreLayouts()
                 if (!QGuiApplication::screenAt(wanted.topLeft() + QPoint(20, 10)))
                     wanted.moveTopLeft(primary->availableGeometry().topLeft() + QPoint(40, 40));
             }
-            dock->setGeometry(wanted);
+            m_floatingPanels->restoreFloating(dock, wanted);
         } else {
             dock->setFloating(false);
             // Sizes take effect once the window has its layout, at the first display.

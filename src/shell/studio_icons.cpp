@@ -2,6 +2,7 @@
 #include "shell/studio_icons.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -371,11 +372,30 @@ QPixmap render(const Painter& paint, int size)
     return pm;
 }
 
+// A disabled command's picture: grey, and mostly see-through, so it sinks into whatever background
+// the skin gives the toolbar (the style's own greying turns icons light, which shines on a dark one).
+QPixmap dimmed(const QPixmap& pm)
+{
+    QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            const int grey = qGray(c);
+            line[x] = qRgba(grey, grey, grey, qAlpha(c) * 35 / 100);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 QIcon iconFrom(const Painter& paint)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(render(paint, size));
+    for (int size : {16, 24, 32, 48}) {
+        const QPixmap pm = render(paint, size);
+        icon.addPixmap(pm);
+        icon.addPixmap(dimmed(pm), QIcon::Disabled);
+    }
     return icon;
 }
 
