@@ -456,6 +456,33 @@ QPixmap noFlagPixmap()
     return pm;
 }
 
+QPixmap englishFlagPixmap()
+{
+    // The crosses of the united flag on its blue field, drawn on a 20 x 14 grid.
+    QPixmap pm(20, 14);
+    pm.fill(QColor(0x01, 0x21, 0x69));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor red(0xc8, 0x10, 0x2e);
+    const QRectF field(0, 0, 20, 14);
+    p.setClipRect(field);
+    p.setPen(QPen(Qt::white, 3.2));
+    p.drawLine(field.topLeft(), field.bottomRight());
+    p.drawLine(field.topRight(), field.bottomLeft());
+    p.setPen(QPen(red, 1.1));
+    // The red diagonals sit off the white ones' middle, turning about the centre.
+    p.drawLine(QPointF(0, -0.6), QPointF(10, 6.4));
+    p.drawLine(QPointF(10, 7.6), QPointF(20, 14.6));
+    p.drawLine(QPointF(20, 0.6), QPointF(10, 7.6));
+    p.drawLine(QPointF(10, 6.4), QPointF(0, 13.4));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRectF(8, 0, 4, 14), Qt::white);
+    p.fillRect(QRectF(0, 5, 20, 4), Qt::white);
+    p.fillRect(QRectF(9, 0, 2, 14), red);
+    p.fillRect(QRectF(0, 6, 20, 2), red);
+    return pm;
+}
+
 QPixmap logoPixmap(const QString& version)
 {
     const QSize size(460, 260);
