@@ -29,6 +29,15 @@
 //
 // Menus and commands carry component names ("File1", "TBXItem39"): the language file translates
 // them by those names, so a command keeps its name when it moves to a feature.
+//
+// Screen readers: every widget a feature puts into the frame (panel contents, its own panels and
+// windows) has an accessible name in the studio's language. Buttons, check boxes, tabs, labels and
+// actions take it from their caption; an icon-only button gets a text. A part without a caption (an
+// editor, a list, a tree, a table) gets its name, and a description of how it is used, with
+// frame::setAccessibleTexts (hints.h), on a widget with an object name: the language file then
+// translates both under that component name. A custom-painted widget implements
+// QAccessibleInterface. The main window's accessibility test walks all the window holds and names
+// any interactive part that lacks a name by its class and object name.
 #pragma once
 
 #include "frame/prompter.h"

@@ -84,6 +84,9 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
     }
 
     m_editor = new editor::CodeEditor(this);
+    setAccessibleTexts(m_editor, "Script",
+                       "The project's script. F1 opens the help on the word at the caret; the Edit menu is "
+                       "its context menu.");
     setCentralWidget(m_editor);
     m_status = new StudioStatusBar(this);
     setStatusBar(m_status);

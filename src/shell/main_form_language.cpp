@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -194,6 +195,11 @@ void TMainForm::LoadLanguage(const QString& path)
         QAction* item = i == 0 ? action("MainMenu1") : action(barItems[i]);
         item->setText(bar->windowTitle());
     }
+    // The menu bar sits in the first toolbar (QMainWindow::menuBar() would make a new one).
+    if (auto* bar = m_toolbars[0]->findChild<QMenuBar*>("TBXMainMenu"))
+        bar->setAccessibleName(m_toolbars[0]->windowTitle());
+    m_status->retranslate();
+
     QAction* options = action("InspectorOptions1");
     options->setText(lang("SOBJINSPOPT"));
     setHint(options, lang("SOBJINSPOPT"));
