@@ -164,6 +164,9 @@ void writeTools(const std::vector<ToolEntry>& entries)
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string num = std::to_string(i + 1);
         writeRegKeyValue(reg, key, num, std::string_view(entries[i].command));
+        // A separator is its number alone.
+        if (entries[i].isSeparator())
+            continue;
         writeRegKeyValue(reg, key, "NAME_" + num, std::string_view(entries[i].name));
         writeRegKeyValue(reg, key, "SHORT_" + num, std::string_view(entries[i].shortcut));
     }

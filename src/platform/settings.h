@@ -178,7 +178,8 @@ struct ToolEntry {
 
 // Entries 1 to NR in order.
 std::vector<ToolEntry> readTools();
-// Deletes the key with its subkeys and writes it again: the warning, NR and the numbered entries.
+// Deletes the key with its subkeys and writes it again: the warning, NR and the numbered entries
+// (a separator writes only its number).
 void writeTools(const std::vector<ToolEntry>& entries);
 
 // --- The re-open list -------------------------------------------------------------------------
