@@ -34,7 +34,7 @@ std::vector<SettingInfo> buildCatalogue()
         info(ShouldDrawImages), info(ShouldDrawSeparator), info(ShowTips), info(ShowWelcome), info(TipNo),
         info(FirstTime), info(EmbeddedCompression), info(ConstantsList), info(LastConstant), info(ExportPath),
         info(GenerateAutorunInf), info(SingleExe), info(UpxIt), info(IncludeFlash),
-        info(FlashPlayerInstallerCmdLine),
+        info(FlashPlayerInstallerCmdLine), info(UpdateSite),
         info(position::Left), info(position::Top), info(position::Width), info(position::Height),
         info(position::State),
         info(search::Regex), info(search::WholeWords), info(search::TextAtCaret), info(search::SelectionOnly),

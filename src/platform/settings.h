@@ -85,6 +85,8 @@ inline constexpr Bool UpxIt{S, "UPX It !", true};
 inline constexpr Bool IncludeFlash{S, "IncludeFlash", false}; // written only
 inline constexpr Text FlashPlayerInstallerCmdLine{S, "FlashPlayerInstallerCMDLINE",
                                                   "CAB:%PLDIR%\\bin\\swflash.cab"};
+// The product's web site: the update information, the online version history, the home page.
+inline constexpr Text UpdateSite{S, "UpdateSite", "https://lumeni-zarerud.example.org"};
 } // namespace general
 
 // The main window; written at close with State first, then the normal-state bounds.

@@ -11,6 +11,18 @@
 
 namespace lmbtest {
 
+// The offscreen platform's notes about window operations it does not have are no test output.
+inline void quietPlatformNotes()
+{
+    static QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && text.startsWith("This plugin does not support"))
+                return;
+            if (previous)
+                previous(type, context, text);
+        });
+}
+
 struct AskedBox {
     QString text;
     QString caption;
