@@ -85,9 +85,14 @@ inline constexpr Bool UpxIt{S, "UPX It !", true};
 inline constexpr Bool IncludeFlash{S, "IncludeFlash", false}; // written only
 inline constexpr Text FlashPlayerInstallerCmdLine{S, "FlashPlayerInstallerCMDLINE",
                                                   "CAB:%PLDIR%\\bin\\swflash.cab"};
+// The Windows code page of text in files made on Windows; 0 follows the user's locale.
+inline constexpr Int CodePage{S, "CodePage", 0};
 // The product's web site: the update information, the online version history, the home page.
 inline constexpr Text UpdateSite{S, "UpdateSite", "https://lumeni-zarerud.example.org"};
 } // namespace general
+
+// The stored CodePage when this system can decode it, else the code page of the user's locale.
+int ansiCodePageSetting();
 
 // The main window; written at close with State first, then the normal-state bounds.
 namespace position {
