@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +38,32 @@ QString creditsHtml(const QStringList& lines)
             html += line.toHtmlEscaped() + QStringLiteral("<br>");
     }
     return html + QStringLiteral("</div>");
+}
+
+// The box's own banner: the name on the studio's blue.
+QPixmap aboutLogo()
+{
+    QPixmap pm(460, 110);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, pm.height());
+    sky.setColorAt(0, QColor(0x1d, 0x3d, 0x6e));
+    sky.setColorAt(1, QColor(0x0b, 0x16, 0x2a));
+    p.fillRect(pm.rect(), sky);
+    QFont title = p.font();
+    title.setPixelSize(34);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(24, 14, 420, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Lumeni Zarerud"));
+    QFont sub = p.font();
+    sub.setPixelSize(14);
+    sub.setBold(false);
+    p.setFont(sub);
+    p.setPen(QColor(0xc8, 0xd6, 0xee));
+    p.drawText(QRectF(26, 66, 420, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Autorun menus and multimedia for CDs"));
+    return pm;
 }
 
 } // namespace
@@ -91,12 +118,16 @@ TAboutForm::TAboutForm(ToolsUi& ui, const QString& installDir, QWidget* parent)
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
+    // White whatever the studio's theme gives its dialogs.
+    setStyleSheet(QStringLiteral("#AboutForm, #AboutForm QScrollArea, #AboutForm QScrollArea QWidget, "
+                                 "#AboutForm QLabel { background-color: white; }"));
 
     auto* layout = new QVBoxLayout(this);
     m_logo = new QLabel(this);
     m_logo->setAlignment(Qt::AlignCenter);
     m_logo->setAccessibleName("Lumeni Zarerud");
     m_logo->installEventFilter(this);
+    m_logo->setPixmap(aboutLogo());
     layout->addWidget(m_logo);
     m_version = new QLabel(text("SFILEVERSION", {QString::fromStdString(platform::programVersion())}), this);
     m_version->setAlignment(Qt::AlignCenter);
@@ -126,10 +157,10 @@ TAboutForm::TAboutForm(ToolsUi& ui, const QString& installDir, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     auto* home =
         new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(siteUrl().toString().toHtmlEscaped()), this);
-    home->setObjectName("HomeLink");
+    home->setAccessibleName("Home page");
     auto* mail = new QLabel(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(kContactAddress, QString(kContactAddress).mid(7)), this);
-    mail->setObjectName("MailLink");
+    mail->setAccessibleName("Mail to the makers");
     for (QLabel* l : {home, mail}) {
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         l->setFocusPolicy(Qt::StrongFocus);
@@ -152,15 +183,12 @@ TAboutForm::TAboutForm(ToolsUi& ui, const QString& installDir, QWidget* parent)
     }
     speed->setMenu(m_speedMenu);
     auto* more = new QToolButton(this);
-    more->setObjectName("MoreBtn");
     more->setText("...");
     more->setAccessibleName("More");
     more->setPopupMode(QToolButton::InstantPopup);
     m_moreMenu = new QMenu(more);
-    QAction* save = m_moreMenu->addAction(text("SAB1"), this, &TAboutForm::saveCredits);
-    save->setObjectName("SaveCredits1");
+    m_moreMenu->addAction(text("SAB1"), this, &TAboutForm::saveCredits);
     QAction* license = m_moreMenu->addAction(text("SAB2"), this, &TAboutForm::viewLicense);
-    license->setObjectName("ViewLicense1");
     license->setEnabled(!licenseFile().isEmpty());
     more->setMenu(m_moreMenu);
     bottom->addWidget(home);

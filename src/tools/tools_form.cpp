@@ -154,6 +154,7 @@ void TToolEditor::fileChanged()
 TToolsForm::TToolsForm(ToolsUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui)
 {
     setObjectName("ToolsForm");
+    setWindowTitle(text("SEDITTOOLS"));
     setModal(true);
     auto* layout = new QHBoxLayout(this);
     m_list = new QTreeWidget(this);

@@ -89,19 +89,19 @@ TWHATSNEW::TWHATSNEW(ToolsUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui), 
     m_bar->hide();
     layout->addWidget(m_bar);
 
-    auto makeLink = [this](const char* name) {
+    // The links' texts come from message keys, so they are no components of the language section.
+    auto makeLink = [this]() {
         auto* label = new QLabel(this);
-        label->setObjectName(name);
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         label->setFocusPolicy(Qt::StrongFocus);
         return label;
     };
-    m_online = makeLink("OnlineLink");
+    m_online = makeLink();
     setOnlineText(text("SWHATSNEWONLINE"), true);
     connect(m_online, &QLabel::linkActivated, this, &TWHATSNEW::showOnline);
     auto* translatedRow = new QHBoxLayout;
     m_flag = new QLabel(this);
-    m_translated = makeLink("TranslatedLink");
+    m_translated = makeLink();
     connect(m_translated, &QLabel::linkActivated, this, &TWHATSNEW::openTranslated);
     translatedRow->addWidget(m_flag);
     translatedRow->addWidget(m_translated, 1);
@@ -112,7 +112,6 @@ TWHATSNEW::TWHATSNEW(ToolsUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui), 
     links->addLayout(translatedRow);
     bottom->addLayout(links, 1);
     m_ok = new QPushButton(text("SWHATSNEWOK"), this);
-    m_ok->setObjectName("OkBtn");
     m_ok->setDefault(true);
     bottom->addWidget(m_ok, 0, Qt::AlignBottom);
     layout->addLayout(bottom);
@@ -126,7 +125,9 @@ TWHATSNEW::TWHATSNEW(ToolsUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui), 
         const QPixmap flag(QString::fromStdString(platform::languageFlag(language).string()));
         m_flag->setPixmap(flag);
         const QString name = QString::fromStdString(platform::readLanguageInfo(language).displayName());
-        m_translated->setText(link(text("SWATHSNEWINYOURLANG") + QLatin1Char(' ') + name));
+        const QString caption = text("SWATHSNEWINYOURLANG") + QLatin1Char(' ') + name;
+        m_translated->setText(link(caption));
+        m_translated->setAccessibleName(caption);
         resize(width(), height() + 25);
     }
 

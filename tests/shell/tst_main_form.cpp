@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QTextBrowser>
 #include <QToolBar>
 
 using namespace lmbtest;
@@ -658,20 +659,36 @@ void TestMainForm::helpOpensPagesOfTheDocumentation()
 {
     Studio s;
     shell::TMainForm& m = *s.main;
+    // The pages open in the studio's own help window, never in the desktop's browser.
+    QStringList shown;
+    auto page = [&] {
+        auto* help = m.findChild<QMainWindow*>("HelpWindow");
+        QVERIFY(help && help->isVisible());
+        const QUrl url = help->findChild<QTextBrowser*>("HelpBrowser")->source();
+        QVERIFY2(QFileInfo::exists(url.toLocalFile()), qPrintable(url.toLocalFile()));
+        shown << QFileInfo(url.toLocalFile()).fileName();
+    };
     m.action("Contents1")->trigger();
+    page();
     m.action("SupportFunctionsReference1")->trigger();
+    page();
     m.codeEditor()->setLines({"ShowMessage('x');"});
     m.codeEditor()->setCaret(1, 3);
     m.action("ShowHelpOf")->trigger();
+    page();
     m.codeEditor()->setLines({"  "});
     m.action("ShowHelpOf")->trigger();
-    QCOMPARE(s.prompter.urls.size(), 4);
-    QVERIFY(s.prompter.urls[0].toLocalFile().endsWith("documentation/index.html"));
-    QVERIFY(s.prompter.urls[1].toLocalFile().endsWith("documentation/topic319.html"));
-    QVERIFY(s.prompter.urls[2].toLocalFile().endsWith("documentation/topic319.html"));
-    QVERIFY(s.prompter.urls[3].toLocalFile().endsWith("documentation/index.html"));
-    for (const QUrl& u : s.prompter.urls)
-        QVERIFY2(QFileInfo::exists(u.toLocalFile()), qPrintable(u.toLocalFile()));
+    page();
+    m.action("TBXItem105")->trigger(); // Tips && Tricks
+    page();
+    // A component class and a routine of the generated pages are keywords too.
+    m.codeEditor()->setLines({"Timer1 := TTimer.Create(Self);"});
+    m.codeEditor()->setCaret(1, 13);
+    m.action("ShowHelpOf")->trigger();
+    page();
+    QCOMPARE(shown, (QStringList{"index.html", "topic319.html", "topic319.html", "index.html", "TipsAndTricks.html",
+                                 "class_TTimer.html"}));
+    QVERIFY(s.prompter.urls.isEmpty());
     // An unknown word opens the keyword index.
     QVERIFY(m.help().keywordUrl("Zzz").toLocalFile().endsWith("keywords.html"));
     QVERIFY(m.help().keywordUrl("showmes").toLocalFile().endsWith("topic319.html"));

@@ -254,6 +254,11 @@ const Case kCases[] = {
      }},
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EffectProperty : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EffectProperty, Holds)
