@@ -2,9 +2,12 @@
 // Help menus, and their dialogs run as the studio's modal dialogs, in the studio's language.
 #include "platform/settings.h"
 #include "studio_fixture.h"
+#include "tools/tools_form.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace lmbtest;
@@ -17,6 +20,7 @@ private slots:
     void tipOfTheDayAtStart();
     void menuCommandsOpenTheirDialogs();
     void dialogsSpeakTheStudiosLanguage();
+    void savedToolsShowAfterARestart();
 };
 
 void TestTools::tipOfTheDayAtStart_data()
@@ -90,6 +94,39 @@ void TestTools::dialogsSpeakTheStudiosLanguage()
     m.action("TBXItem18")->trigger();
     QCOMPARE(add, QString("&Ajouter"));
     QCOMPARE(title, QString::fromStdString(platform::GetLangString("SEDITTOOLS")));
+}
+
+void TestTools::savedToolsShowAfterARestart()
+{
+    Studio s;
+    auto toolCaptions = [&] {
+        QStringList out;
+        for (QAction* a : s.main->menu("Tools1")->actions()) {
+            if (a->property("lmbToolTag").isValid())
+                out << a->text();
+        }
+        return out;
+    };
+    QVERIFY(toolCaptions().isEmpty());
+    s.prompter.dialogs << [](QDialog& d) {
+        auto& form = dynamic_cast<tools::TToolsForm&>(d);
+        form.add(); // the entry editor is the next dialog
+        form.save();
+        return d.result();
+    };
+    s.prompter.dialogs << [](QDialog& d) {
+        auto& editor = dynamic_cast<tools::TToolEditor&>(d);
+        editor.nameField()->setText("Env");
+        editor.fileField()->setText("/usr/bin/env");
+        return int(QDialog::Accepted);
+    };
+    s.main->action("TBXItem18")->trigger();
+    QCOMPARE(s.prompter.boxes.size(), 1); // the restart is needed
+    QVERIFY(toolCaptions().isEmpty());
+    s.main->setModified(false);
+    s.main->close();
+    s.create();
+    QCOMPARE(toolCaptions(), QStringList{"Env"});
 }
 
 QTEST_MAIN(TestTools)
