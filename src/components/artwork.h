@@ -5,8 +5,8 @@
 
 #include <QIcon>
 #include <QPixmap>
-#include <QString>
 #include <QSize>
+#include <QString>
 
 namespace components {
 
