@@ -346,7 +346,8 @@ QImage decodeDib(std::string_view b, std::optional<std::size_t> pixelOffset, boo
             effective.masks[3] = 0xff000000;
         }
         readUncompressed(px, effective, palette, image, topDown);
-        const bool alphaUsed = effective.hasAlphaMask && [&] {
+        // An icon's alpha counts only when some pixel has it; otherwise its mask says what shows.
+        const bool alphaUsed = iconImage && effective.hasAlphaMask && [&] {
             for (int y = 0; y < image.height(); ++y) {
                 const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 for (int x = 0; x < image.width(); ++x)
@@ -355,23 +356,18 @@ QImage decodeDib(std::string_view b, std::optional<std::size_t> pixelOffset, boo
             }
             return false;
         }();
-        if (effective.hasAlphaMask && !alphaUsed) {
-            // An alpha mask whose every pixel is zero: writers that fill the mask with nothing mean opaque.
+        if (iconImage && !alphaUsed) {
             for (int y = 0; y < image.height(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
                 for (int x = 0; x < image.width(); ++x)
                     line[x] |= 0xff000000u;
             }
-        }
-        if (iconImage && !alphaUsed) {
             const std::int64_t maskAt = stride * height;
             if (maskAt < std::int64_t(px.size()))
                 applyIconMask(px.substr(static_cast<std::size_t>(maskAt)), image);
         }
     }
-    if (!h.hasAlphaMask && !iconImage)
-        return image;
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image;
 }
 
 void put16(std::string& out, std::uint32_t v)
