@@ -218,6 +218,15 @@ std::string encodePicture(const QImage& image, GraphicData kind, const QString& 
     return out + data;
 }
 
+std::string encodePicture(const StoredPicture& original, const QImage& image, GraphicData kind)
+{
+    if (image.isNull() && original.image.isNull())
+        return original.bytes;
+    if (image.cacheKey() == original.image.cacheKey() || image == original.image)
+        return original.bytes;
+    return encodePicture(image, kind, original.graphicClass);
+}
+
 void paintUndecodable(QPainter& painter, const QRect& rect)
 {
     if (rect.width() <= 0 || rect.height() <= 0)

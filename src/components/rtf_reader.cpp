@@ -529,8 +529,11 @@ private:
     void finishFontName()
     {
         fontNameFlushBytes();
-        if (auto it = m_fonts.find(m_fontIndex); it != m_fonts.end() && it->second.name.isEmpty())
-            it->second.name = m_fontName->trimmed();
+        if (auto it = m_fonts.find(m_fontIndex); it != m_fonts.end() && it->second.name.isEmpty()) {
+            QString name = *m_fontName;
+            name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+            it->second.name = name.trimmed();
+        }
         m_fontName.reset();
     }
 
@@ -717,7 +720,7 @@ private:
         case Dest::Text:
             break;
         }
-        if (state().ch.hidden || c == 0)
+        if (state().ch.hidden || (c < 0x20 && c != '\t'))
             return;
         const int cp = currentCodePage();
         if (c < 0x80 && !(m_expectTrail && isDoubleByte(cp))) {
@@ -734,6 +737,13 @@ private:
 
     void acceptChar(QChar c)
     {
+        if (state().dest == Dest::FontTable) {
+            if (!m_fontName.has_value())
+                m_fontName = QString();
+            fontNameFlushBytes();
+            *m_fontName += c;
+            return;
+        }
         if (state().dest == Dest::ListText) {
             m_listText += c;
             return;
@@ -880,7 +890,7 @@ private:
             m_list = nullptr;
             return;
         }
-        if (m_list && m_listStyle == style && m_listLeft == para.left) {
+        if (m_list && m_listStyle == style && m_listLeft == block.leftMargin()) {
             m_list->add(m_cursor.block());
             return;
         }
@@ -889,7 +899,7 @@ private:
         listFormat.setIndent(1);
         m_list = m_cursor.createList(listFormat);
         m_listStyle = style;
-        m_listLeft = para.left;
+        m_listLeft = block.leftMargin();
     }
 
     static int styleFromListText(const QString& text)
@@ -959,7 +969,7 @@ private:
 
     QTextList* m_list = nullptr;
     int m_listStyle = 0;
-    int m_listLeft = 0;
+    qreal m_listLeft = 0;
 };
 
 } // namespace

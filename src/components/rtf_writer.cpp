@@ -30,7 +30,11 @@ RunFormat effectiveFormat(const QTextCharFormat& format, const QFont& documentFo
 {
     const QFont font = format.font().resolve(documentFont);
     RunFormat r;
+    // Font names are written up to their ';' and without control characters: names that would be
+    // written alike are one font.
     r.family = font.families().value(0, font.family());
+    r.family.removeIf([](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char(';'); });
+    r.family = r.family.trimmed();
     qreal points = font.pointSizeF();
     if (points <= 0 && font.pixelSize() > 0)
         points = font.pixelSize() * 72.0 / 96.0;
@@ -118,6 +122,29 @@ void appendEscaped(std::string& out, const QString& text, bool& needDelimiter)
     }
 }
 
+// A font name: markup characters escaped, everything beyond ASCII as \u (no other control words).
+void appendFontName(std::string& out, const QString& name)
+{
+    for (const QChar ch : name) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x20 && u < 0x80) {
+            if (u == '\\' || u == '{' || u == '}')
+                out += '\\';
+            out += static_cast<char>(u);
+        } else if (u >= 0x80) {
+            out += "\\u" + std::to_string(static_cast<std::int16_t>(u)) + '?';
+        }
+    }
+}
+
+bool writesText(const QString& text)
+{
+    std::string out;
+    bool delimiter = false;
+    appendEscaped(out, text, delimiter);
+    return !out.empty();
+}
+
 class Writer {
 public:
     explicit Writer(const QTextDocument& doc) : m_doc(doc), m_defaultFont(doc.defaultFont()) {}
@@ -133,8 +160,7 @@ public:
         for (std::size_t k = 0; k < m_fonts.size(); ++k) {
             const bool symbol = m_symbolUsed && static_cast<int>(k) == m_symbolIndex;
             out += "{\\f" + std::to_string(k) + "\\fnil\\fcharset" + (symbol ? "2 " : "0 ");
-            bool delimiter = false;
-            appendEscaped(out, m_fonts[k], delimiter);
+            appendFontName(out, m_fonts[k]);
             out += ";}";
         }
         out += "}\r\n{\\colortbl ;";
@@ -157,7 +183,7 @@ private:
                 m_symbolUsed = true;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (!fragment.isValid())
+                if (!fragment.isValid() || !writesText(fragment.text()))
                     continue;
                 const RunFormat r = effectiveFormat(fragment.charFormat(), m_defaultFont);
                 indexOf(m_fonts, r.family);
@@ -233,6 +259,9 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
+                continue;
+            // A run of characters that are not written leaves no format behind either.
+            if (!writesText(fragment.text()))
                 continue;
             writeFormat(effectiveFormat(fragment.charFormat(), m_defaultFont), out, delimiter);
             appendEscaped(out, fragment.text(), delimiter);

@@ -159,6 +159,7 @@ private slots:
     void damagedOrHostileValuesGiveNullAndKeepTheirBytes();
     void encodedPicturesReadBackInTheirClass_data();
     void encodedPicturesReadBackInTheirClass();
+    void unchangedPicturesKeepTheirBytes();
     void gifKeepsEveryColourOfALargePicture();
     void undecodableStandInIsAFrameWithACross();
 };
@@ -464,6 +465,31 @@ void TestPictureData::encodedPicturesReadBackInTheirClass()
             QVERIFY(std::abs(qRed(got) - qRed(want)) < 40 && std::abs(qBlue(got) - qBlue(want)) < 40);
         }
     }
+}
+
+void TestPictureData::unchangedPicturesKeepTheirBytes()
+{
+    // A JPEG is not written again while its picture is unchanged; an edited one stays a JPEG.
+    const std::string jpeg =
+        picture("TJPEGImage", sized(qtFile(solid(8, 8, Qt::red, QImage::Format_RGB32), "jpeg")));
+    const auto stored = decodePicture(jpeg, GraphicData::Picture);
+    QCOMPARE(encodePicture(stored, stored.image, GraphicData::Picture), jpeg);
+    QCOMPARE(encodePicture(stored, stored.image.copy(), GraphicData::Picture), jpeg);
+    QImage edited = stored.image.copy();
+    edited.setPixel(0, 0, qRgb(0, 0, 255));
+    const auto back =
+        decodePicture(encodePicture(stored, edited, GraphicData::Picture), GraphicData::Picture);
+    QCOMPARE(back.graphicClass, QStringLiteral("TJPEGImage"));
+    QCOMPARE(back.image.size(), QSize(8, 8));
+
+    // An undecodable metafile keeps its bytes; a picture put in its place becomes a bitmap.
+    const std::string metafile = picture("TMetafile", le32(12) + "\x01\0\0\0abcd");
+    const auto kept = decodePicture(metafile, GraphicData::Picture);
+    QCOMPARE(encodePicture(kept, QImage(), GraphicData::Picture), metafile);
+    const auto replaced = decodePicture(encodePicture(kept, solid(2, 2, Qt::green), GraphicData::Picture),
+                                        GraphicData::Picture);
+    QCOMPARE(replaced.graphicClass, QStringLiteral("TBitmap"));
+    QCOMPARE(replaced.image.pixel(1, 1), qRgb(0, 255, 0));
 }
 
 void TestPictureData::gifKeepsEveryColourOfALargePicture()
