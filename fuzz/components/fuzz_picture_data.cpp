@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string stored = components::encodePicture(picture.image, components::GraphicData::Bitmap);
     const components::StoredPicture back = components::decodePicture(stored, components::GraphicData::Bitmap);
-    if (back.image.convertToFormat(QImage::Format_ARGB32) != picture.image.convertToFormat(QImage::Format_ARGB32))
+    if (back.image.convertToFormat(QImage::Format_ARGB32) !=
+        picture.image.convertToFormat(QImage::Format_ARGB32))
         __builtin_trap();
     return 0;
 }
