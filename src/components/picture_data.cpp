@@ -8,6 +8,7 @@
 //   TPNGObject,
 //   TPngImage          a PNG file; some writers put a 4-byte size first
 //   TMetafile          4-byte size counting itself, then an enhanced or placeable metafile (not decoded)
+//   Targa classes      a Targa file, known by the class name only (the format has no signature)
 // The reader does not rely on the class alone: it also recognises the data by its signature, with or
 // without a size before it, so a class from another pack that holds one of these formats still shows.
 #include "components/picture_data.h"
@@ -117,6 +118,14 @@ QImage decodeGraphic(const QString& graphicClass, std::string_view data)
 {
     if (isClass(graphicClass, {"TMetafile"}))
         return {};
+    if (graphicClass.contains(QLatin1String("Targa"), Qt::CaseInsensitive)) {
+        // Targa files carry no signature: the class alone tells them, with or without a size first.
+        if (QImage image = readImageBounded(data, "tga"); !image.isNull())
+            return image;
+        if (data.size() > 4 && u32(data, 0) <= data.size() - 4)
+            return readImageBounded(data.substr(4, u32(data, 0)), "tga");
+        return {};
+    }
     if (isClass(graphicClass, {"TBitmap"})) {
         // A size, then the file; bitmaps without the size, or a DIB without the file header, also occur.
         if (data.size() >= 4 && u32(data, 0) == 0)

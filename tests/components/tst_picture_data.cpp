@@ -296,6 +296,14 @@ void TestPictureData::decodesStoredLayouts_data()
         {{{0, 0}, red}, {{1, 0}, blue}});
     add("TGIFImage after a size", picture("TGIFImage", sized(kTinyGif)), GraphicData::Picture, "TGIFImage",
         {2, 1}, {{{0, 0}, red}, {{1, 0}, blue}});
+    // A Targa 2.0 file (Qt reads no older ones): header, two pixels, the footer with its signature.
+    const std::string targa =
+        bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20, 0, 0, 255, 0, 255, 0}) +
+        std::string(8, '\0') + "TRUEVISION-XFILE." + std::string(1, '\0');
+    add("TTargaGraphic", picture("TTargaGraphic", targa), GraphicData::Picture, "TTargaGraphic", {2, 1},
+        {{{0, 0}, red}, {{1, 0}, green}});
+    add("TTargaGraphic after a size", picture("TTargaGraphic", sized(targa)), GraphicData::Picture,
+        "TTargaGraphic", {2, 1}, {{{0, 0}, red}, {{1, 0}, green}});
     add("TJPEGImage",
         picture("TJPEGImage", sized(qtFile(solid(16, 8, Qt::white, QImage::Format_RGB32), "jpeg"))),
         GraphicData::Picture, "TJPEGImage", {16, 8}, {{{8, 4}, white}});
