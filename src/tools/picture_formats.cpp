@@ -1,8 +1,6 @@
 // Picture kinds, file loading and saving, and the Change Format conversions.
 #include "tools/picture_formats.h"
 
-#include "tools/gif_writer.h"
-
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -218,18 +216,18 @@ QByteArray fileBytes(const StoredPicture& picture, GraphicData data)
             bytes.remove_prefix(1u + static_cast<unsigned char>(bytes[0]));
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
-    switch (kind) {
-    case PictureKind::Jpeg:
-        return encode(picture.image, "JPG");
-    case PictureKind::Png:
-        return encode(picture.image, "PNG");
-    case PictureKind::Gif:
-        return encodeGif(picture.image);
-    case PictureKind::Icon:
-        return encode(picture.image, "ICO");
-    default:
-        return encode(picture.image.convertToFormat(QImage::Format_RGB888), "BMP");
+    // The image in its kind's own format, as the stored-picture module writes it.
+    if (kind == PictureKind::Jpeg || kind == PictureKind::Png || kind == PictureKind::Gif ||
+        kind == PictureKind::Icon) {
+        const StoredPicture encoded =
+            components::decodePicture(components::encodePicture(picture.image, GraphicData::Picture,
+                                                                QString::fromLatin1(row(kind).graphicClass)),
+                                      GraphicData::Picture);
+        const QByteArray file = embeddedFile(encoded, GraphicData::Picture);
+        if (!file.isEmpty())
+            return file;
     }
+    return encode(picture.image.convertToFormat(QImage::Format_RGB888), "BMP");
 }
 
 QString formatCaption(ImageFormat format)
@@ -252,28 +250,12 @@ StoredPicture convertPicture(const QImage& image, ImageFormat format)
     if (image.isNull())
         return {};
     const QImage bitmap = image.convertToFormat(QImage::Format_RGB888);
-    QByteArray file;
-    PictureKind kind = PictureKind::Bitmap;
-    switch (format) {
-    case ImageFormat::Bmp:
-        return pictureFromImage(bitmap, GraphicData::Picture, QStringLiteral("TBitmap"));
-    case ImageFormat::Jpg:
-        file = encode(bitmap, "JPG"); // the encoder's default quality
-        kind = PictureKind::Jpeg;
-        break;
-    case ImageFormat::Gif:
-        file = encodeGif(bitmap);
-        kind = PictureKind::Gif;
-        break;
-    case ImageFormat::Png:
-        file = encode(bitmap, "PNG");
-        kind = PictureKind::Png;
-        break;
-    }
-    StoredPicture stored = components::decodePicture(pictureValue(kind, file), GraphicData::Picture);
-    if (!stored.isDecoded())
-        stored.image = QImage::fromData(file);
-    return stored;
+    const PictureKind kinds[] = {PictureKind::Bitmap, PictureKind::Jpeg, PictureKind::Gif, PictureKind::Png};
+    const PictureKind kind = kinds[static_cast<int>(format)];
+    // The picture shows what the encoder made of it (a JPEG's losses, a GIF's palette).
+    return components::decodePicture(
+        components::encodePicture(bitmap, GraphicData::Picture, QString::fromLatin1(row(kind).graphicClass)),
+        GraphicData::Picture);
 }
 
 } // namespace tools

@@ -44,8 +44,9 @@ QByteArray fileBytes(const components::StoredPicture& picture, components::Graph
 enum class ImageFormat { Bmp, Jpg, Gif, Png };
 QString formatCaption(ImageFormat format); // "BMP", "JPG", "GIF", "PNG"
 
-// Converts an image (taken as a 24-bit bitmap first) to the format: the result carries the encoded
-// file as a Picture value and the image as that file decodes.
+// Converts an image (taken as a 24-bit bitmap first) to the format: the result is the Picture value
+// in the format's graphic class, with the image as that value decodes (JPEG "with the encoder's
+// defaults", GIF with at most 256 colours).
 components::StoredPicture convertPicture(const QImage& image, ImageFormat format);
 
 } // namespace tools

@@ -1,6 +1,5 @@
 // Picture kinds, loading picture files into stored values, the bytes a save writes, and the Change
-// Format conversions, GIF writing included.
-#include "tools/gif_writer.h"
+// Format conversions.
 #include "tools/picture_formats.h"
 
 #include <QBuffer>
@@ -48,23 +47,6 @@ bool samePixels(const QImage& a, const QImage& b)
     return true;
 }
 
-TEST(GifWriter, QtReadsBackEveryPixel)
-{
-    for (QSize size : {QSize(1, 1), QSize(7, 3), QSize(300, 220)}) {
-        const QImage image = fewColours(size.width(), size.height());
-        const QByteArray gif = encodeGif(image);
-        ASSERT_TRUE(gif.startsWith("GIF89a"));
-        const QImage back = QImage::fromData(gif, "GIF");
-        EXPECT_TRUE(samePixels(image, back)) << size.width() << "x" << size.height();
-    }
-    // Two colours still need a table of at least two entries and codes of three bits.
-    QImage two(16, 16, QImage::Format_RGB32);
-    two.fill(Qt::white);
-    two.setPixel(3, 3, qRgb(0, 0, 0));
-    EXPECT_TRUE(samePixels(two, QImage::fromData(encodeGif(two), "GIF")));
-    EXPECT_TRUE(encodeGif(QImage()).isEmpty());
-}
-
 TEST(ChangeFormat, EachTargetGivesItsKindAndDecodes)
 {
     struct Row {
@@ -79,7 +61,8 @@ TEST(ChangeFormat, EachTargetGivesItsKindAndDecodes)
         {ImageFormat::Gif, PictureKind::Gif, "TGIFImage", true},
         {ImageFormat::Png, PictureKind::Png, "TPngImage", true},
     };
-    const QImage image = fewColours(40, 30);
+    // Large enough for the GIF encoder's code table to fill and start again.
+    const QImage image = fewColours(300, 220);
     for (const Row& r : rows) {
         const StoredPicture result = convertPicture(image, r.format);
         EXPECT_EQ(kindOf(result), r.kind) << r.cls;
