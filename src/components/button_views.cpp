@@ -254,7 +254,7 @@ public:
             const GlyphState s = !isEnabled() ? GlyphState::Disabled
                                  : pressed    ? GlyphState::Clicked
                                               : GlyphState::Up;
-            drawGlyphAndCaption(p, r, m_glyph.state(s), text("Caption"), component(), scale(), font(),
+            drawGlyphAndCaption(p, r, m_glyph.state(s), text("Caption"), component(), scale(), viewFont(),
                                 fontColor(), isEnabled());
         };
         watch(this);
@@ -330,7 +330,7 @@ protected:
                              : pressed    ? GlyphState::Clicked
                              : down       ? GlyphState::Down
                                           : GlyphState::Up;
-        drawGlyphAndCaption(p, r, m_glyph.state(s), text("Caption"), component(), scale(), font(),
+        drawGlyphAndCaption(p, r, m_glyph.state(s), text("Caption"), component(), scale(), viewFont(),
                             fontColor(), isEnabled());
     }
 

@@ -98,7 +98,7 @@ QColor ComponentView::controlColor(const QColor& fallback) const
     return toQColor(integer("Color"), fallback);
 }
 
-QFont ComponentView::font() const
+QFont ComponentView::viewFont() const
 {
     return controlFont(*m_component, scale());
 }
@@ -256,7 +256,7 @@ void ComponentView::applyCommon(const QString& accessibleText)
 void ComponentView::styleInner(QWidget* w, const QColor& base, const QColor& textColor)
 {
     w->setPalette(classicPalette(controlColor(classic::btnFace()), base, textColor));
-    w->setFont(font());
+    w->setFont(viewFont());
     applyViewStyle(w);
 }
 

@@ -46,6 +46,8 @@ public:
     bool isRun() const { return mode() == ViewMode::Run; }
     // Model units to pixels of this view (the form's PixelsPerInch scaling).
     double scale() const;
+    // The component's effective Font in pixels of this view.
+    QFont viewFont() const;
 
     // Re-reads what `path` changed ("Caption", "Font.Color" ...). The default re-reads everything.
     virtual void propertyChanged(std::string_view path);
@@ -86,7 +88,6 @@ protected:
     bool has(std::string_view property) const;
     // The control's effective colour (its parent's while ParentColor), `fallback` without Color.
     QColor controlColor(const QColor& fallback) const;
-    QFont font() const;
     QColor fontColor() const;
 
     // ---- writing back (run mode) ----

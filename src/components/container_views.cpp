@@ -90,7 +90,7 @@ protected:
         drawBevelCut(p, r, ident("BevelInner"), bw, face);
         const QString caption = text("Caption");
         if (!caption.isEmpty()) {
-            p.setFont(font());
+            p.setFont(viewFont());
             const int flags = horizontalFlag(ident("Alignment")) | Qt::AlignVCenter | Qt::TextSingleLine;
             drawCaption(p, r, caption, flags, true, isEnabled(), fontColor());
         }
@@ -117,7 +117,7 @@ public:
 
     QRect alignRect(QSize client) const override
     {
-        const int textHeight = static_cast<int>(std::ceil(QFontMetrics(font()).height() / scale()));
+        const int textHeight = static_cast<int>(std::ceil(QFontMetrics(viewFont()).height() / scale()));
         const int inset = boolean("Ctl3D") ? 2 : 1;
         QRect r(0, textHeight, client.width(), std::max(0, client.height() - textHeight));
         r.adjust(inset, inset, -inset, -inset);
@@ -128,14 +128,14 @@ public:
 
 protected:
     // The caption's height in pixels and where the frame runs.
-    int captionHeight() const { return QFontMetrics(font()).height(); }
+    int captionHeight() const { return QFontMetrics(viewFont()).height(); }
 
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         const QColor face = controlColor(classic::btnFace());
         p.fillRect(rect(), face);
-        p.setFont(font());
+        p.setFont(viewFont());
         const int h = captionHeight();
         QRect frame = rect().adjusted(0, h / 2, 0, 0);
         if (boolean("Ctl3D")) {
@@ -151,7 +151,7 @@ protected:
         }
         const QString caption = text("Caption");
         if (!caption.isEmpty()) {
-            const QFontMetrics fm(font());
+            const QFontMetrics fm(viewFont());
             const int w = fm.horizontalAdvance(stripAccelerators(caption));
             const QRect textRect(8, 0, std::min(w + 2, std::max(0, width() - 16)), h);
             p.fillRect(textRect, face);

@@ -545,7 +545,7 @@ void FormView::controlsChanged(vcl::Component& parent)
 void FormView::refresh()
 {
     setPalette(classicPalette(controlColor(classic::btnFace()), classic::window(), fontColor()));
-    QWidget::setFont(font());
+    QWidget::setFont(viewFont());
     setAccessibleName(text("Caption"));
     update();
 }

@@ -214,7 +214,7 @@ public:
 
     QRect autoSizedBounds(const QRect& bounds) const override
     {
-        const QFontMetrics fm(font());
+        const QFontMetrics fm(viewFont());
         const QString caption = text("Caption").isEmpty() ? QStringLiteral(" ") : text("Caption");
         const int extra = static_cast<int>(std::clamp<std::int64_t>(integer("MaxStep"), 0, 100)) * 2;
         return QRect(bounds.topLeft(),
@@ -236,7 +236,7 @@ protected:
                 drawDesignOutline(p, rect());
             return;
         }
-        const QFont f = font();
+        const QFont f = viewFont();
         p.setFont(f);
         const QFontMetrics fm(f);
         const std::string style = ident("Style");
@@ -365,7 +365,7 @@ protected:
         const double level = m_running ? m_level / 100.0 : 1.0;
         QColor color = fontColor();
         color.setAlphaF(static_cast<float>(level));
-        p.setFont(font());
+        p.setFont(viewFont());
         p.setPen(color);
         int flags = horizontalFlag(ident("Alignment")) | Qt::AlignVCenter;
         if (boolean("WordWrap"))
@@ -424,7 +424,7 @@ protected:
     void step() override
     {
         const int amount = static_cast<int>(std::clamp<std::int64_t>(integer("ScrollAmount"), -1000, 1000));
-        const int textWidth = QFontMetrics(font()).horizontalAdvance(shownText());
+        const int textWidth = QFontMetrics(viewFont()).horizontalAdvance(shownText());
         const std::string style = ident("ScrollStyle");
         if (style == "ssBlink") {
             m_visible = !m_visible;
@@ -453,7 +453,7 @@ protected:
         if (!m_visible && isRun())
             return;
         p.setClipRect(r);
-        p.setFont(font());
+        p.setFont(viewFont());
         p.setPen(fontColor());
         const bool moving = isRun() && boolean("Active") && ident("ScrollStyle") != "ssBlink";
         if (!moving && boolean("AutoCenter")) {

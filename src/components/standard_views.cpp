@@ -82,25 +82,36 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
 
+    // The text's extent as the label draws it: the widest line, and one line height plus the line
+    // spacing for every further line (lines broken at the label's width with WordWrap).
     QRect autoSizedBounds(const QRect& bounds) const override
     {
         QString caption = text("Caption");
+        const bool accel = !has("ShowAccelChar") || boolean("ShowAccelChar");
+        if (accel)
+            caption = stripAccelerators(caption);
         if (caption.isEmpty())
             caption = QStringLiteral(" ");
-        const QFontMetrics fm(font());
+        const QFontMetrics fm(viewFont());
         const bool wrap = boolean("WordWrap");
-        int flags = Qt::AlignLeft | Qt::AlignTop;
-        if (wrap)
-            flags |= Qt::TextWordWrap;
-        if (has("ShowAccelChar") && boolean("ShowAccelChar"))
-            flags |= Qt::TextShowMnemonic;
         const double k = scale();
-        const int maxWidth = wrap ? std::max(1, static_cast<int>(bounds.width() * k)) : 1 << 20;
-        const QRect measured = fm.boundingRect(QRect(0, 0, maxWidth, 1 << 20), flags, caption);
+        int lines = 1;
+        int widest = 0;
+        if (wrap) {
+            const int maxWidth = std::max(1, static_cast<int>(bounds.width() * k));
+            const QRect measured = fm.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, caption);
+            lines = std::max(
+                1, static_cast<int>(std::lround(static_cast<double>(measured.height()) / fm.lineSpacing())));
+        } else {
+            const QStringList parts = caption.split(QLatin1Char('\n'));
+            lines = static_cast<int>(parts.size());
+            for (const QString& part : parts)
+                widest = std::max(widest, fm.horizontalAdvance(part));
+        }
         QRect out = bounds;
-        out.setHeight(toModel(measured.height(), k));
+        out.setHeight(toModel(fm.height() + (lines - 1) * fm.lineSpacing(), k));
         if (!wrap) {
-            const int w = toModel(measured.width(), k);
+            const int w = toModel(widest, k);
             // A right-aligned label keeps its right edge.
             if (ident("Alignment") == "taRightJustify")
                 out.setLeft(bounds.left() + bounds.width() - w);
@@ -121,7 +132,7 @@ protected:
                 drawDesignOutline(p, rect());
             return;
         }
-        p.setFont(font());
+        p.setFont(viewFont());
         int flags =
             horizontalFlag(ident("Alignment")) | verticalFlag(has("Layout") ? ident("Layout") : "tlTop");
         if (boolean("WordWrap"))
@@ -216,7 +227,7 @@ public:
 
     QRect autoSizedBounds(const QRect& bounds) const override
     {
-        const QFontMetrics fm(font());
+        const QFontMetrics fm(viewFont());
         QRect out = bounds;
         out.setHeight(toModel(fm.height(), scale()) + (ident("BorderStyle") != "bsNone" ? 8 : 0));
         return out;
@@ -298,7 +309,7 @@ public:
             }
         }
         styleInner(m_text, controlColor(classic::window()), fontColor());
-        m_text->document()->setDefaultFont(font());
+        m_text->document()->setDefaultFont(viewFont());
         const bool plain = has("PlainText") && boolean("PlainText");
         if (source != m_shown) {
             m_shown = source;
@@ -463,7 +474,7 @@ public:
             m_list->setWrapping(true);
             m_list->setResizeMode(QListView::Adjust);
             const int w = std::max(8, static_cast<int>((width() - 4) / std::min<std::int64_t>(columns, 256)));
-            m_list->setGridSize(QSize(w, QFontMetrics(font()).height() + 2));
+            m_list->setGridSize(QSize(w, QFontMetrics(viewFont()).height() + 2));
         } else {
             m_list->setFlow(QListView::TopToBottom);
             m_list->setWrapping(false);

@@ -212,7 +212,7 @@ public:
     QRect autoSizedBounds(const QRect& bounds) const override
     {
         QRect out = bounds;
-        out.setHeight(static_cast<int>(std::ceil(QFontMetrics(font()).height() / scale())) + 6);
+        out.setHeight(static_cast<int>(std::ceil(QFontMetrics(viewFont()).height() / scale())) + 6);
         return out;
     }
 
@@ -343,7 +343,7 @@ protected:
                 p.drawRect(QRect(x, r.bottom() - 6, 4, 4));
             }
             p.setPen(Qt::white);
-            p.setFont(font());
+            p.setFont(viewFont());
             p.drawText(r.adjusted(4, 8, -4, -8), Qt::AlignCenter | Qt::TextWordWrap,
                        QFileInfo(file).fileName());
         }
