@@ -276,7 +276,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { m_button->setGeometry(rect()); }
+    void layoutInside() override { m_button->setGeometry(rect()); }
 
 private:
     GlyphPushButton* m_button;

@@ -58,6 +58,11 @@ double ComponentView::scale() const
     return m_form->scale();
 }
 
+void ComponentView::resizeEvent(QResizeEvent*)
+{
+    layoutInside();
+}
+
 void ComponentView::propertyChanged(std::string_view)
 {
     refresh();

@@ -67,6 +67,10 @@ public:
     // True for a view whose size follows the model only through its own rules (placeholder tiles).
     virtual bool fixedSize() const { return false; }
 
+    // Places the widgets inside the view after its size changed (also while it is not shown, so a
+    // hidden form is laid out at once).
+    virtual void layoutInside() {}
+
     // The widget the views of child controls live in (the client area, or a widget placed at the
     // client origin).
     virtual QWidget* childArea() { return this; }
@@ -106,6 +110,7 @@ protected:
     // not reported as a second Click.
     void setReportsOwnClick(bool own) { m_ownClick = own; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // What a view does after a key the event handler let through; true when it was swallowed.
     bool filterKey(QWidget* target, QKeyEvent* event);
 

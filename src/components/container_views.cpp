@@ -17,6 +17,15 @@
 namespace components {
 namespace {
 
+// A radio button of a group answers a click anywhere on its area, as the class library's do.
+class GroupButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 int px(double v)
 {
     return static_cast<int>(std::lround(v));
@@ -191,7 +200,7 @@ public:
             m_buttons.pop_back();
         }
         while (static_cast<int>(m_buttons.size()) < n) {
-            auto* b = new QRadioButton(this);
+            auto* b = new GroupButton(this);
             m_group->addButton(b, static_cast<int>(m_buttons.size()));
             watch(b);
             b->show();
@@ -212,7 +221,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { arrange(); }
+    void layoutInside() override { arrange(); }
 
 private:
     void arrange()

@@ -421,8 +421,10 @@ void FormView::layoutChildren(ComponentView& container)
         const QRect px(roundScaled((origin.x() + it.r.left()) * m_scale),
                        roundScaled((origin.y() + it.r.top()) * m_scale), roundScaled(it.r.width() * m_scale),
                        roundScaled(it.r.height() * m_scale));
-        if (it.v->geometry() != px)
+        if (it.v->geometry() != px) {
             it.v->setGeometry(px);
+            it.v->layoutInside();
+        }
         if (it.v->isVisibleTo(it.v->parentWidget()) != it.visible)
             it.v->setVisible(it.visible);
     }

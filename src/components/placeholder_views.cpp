@@ -78,7 +78,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Document; }
 
 protected:
-    void resizeEvent(QResizeEvent*) override
+    void layoutInside() override
     {
         if (m_browser)
             m_browser->setGeometry(rect());

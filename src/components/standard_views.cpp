@@ -55,7 +55,7 @@ protected:
         if (auto* area = qobject_cast<QAbstractScrollArea*>(inner))
             watch(area->viewport());
     }
-    void resizeEvent(QResizeEvent*) override
+    void layoutInside() override
     {
         if (m_inner)
             m_inner->setGeometry(rect());
@@ -356,12 +356,21 @@ private:
     QPushButton* m_button;
 };
 
+// A check box or radio button that answers a click anywhere on the control, as the class library's do.
+template <typename Base> class WholeAreaButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 // The box and its caption; Color fills behind them as the class library paints it.
 template <typename Box> class CheckView : public InnerView {
 public:
     CheckView(vcl::Component& c, FormView& f, QWidget* parent) : InnerView(c, &f, parent)
     {
-        m_box = new Box(this);
+        m_box = new WholeAreaButton<Box>(this);
         m_box->setAutoFillBackground(true);
         adopt(m_box);
         setReportsOwnClick(true);

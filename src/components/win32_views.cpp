@@ -72,7 +72,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { m_slider->setGeometry(rect()); }
+    void layoutInside() override { m_slider->setGeometry(rect()); }
 
 private:
     QSlider* m_slider;
@@ -217,7 +217,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { m_edit->setGeometry(rect()); }
+    void layoutInside() override { m_edit->setGeometry(rect()); }
 
 private:
     HotKeyEdit* m_edit;
