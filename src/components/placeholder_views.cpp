@@ -122,7 +122,7 @@ protected:
         p.fillRect(rect(), Qt::white);
         // The class library's default font, bold and two points larger.
         QFont f(resolveFontFamily(QString()));
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(14 * scale()))));
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(13 * scale()))));
         f.setBold(true);
         p.setFont(f);
         p.setPen(classic::windowText());
