@@ -36,7 +36,11 @@ int px(double v)
 
 class PanelView : public ComponentView {
 public:
-    PanelView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent) { watch(this); }
+    PanelView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
+    {
+        watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
+    }
 
     void refresh() override
     {
@@ -114,6 +118,7 @@ public:
     GroupBoxView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
         watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
     }
 
     void refresh() override
@@ -256,6 +261,7 @@ public:
     NotebookView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
         watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
     }
 
     void refresh() override
@@ -278,7 +284,11 @@ protected:
 
 class PageView : public ComponentView {
 public:
-    PageView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent) { watch(this); }
+    PageView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
+    {
+        watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
+    }
 
     void refresh() override
     {

@@ -559,6 +559,7 @@ public:
     PicShowView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
         watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
     }
 
     void refresh() override

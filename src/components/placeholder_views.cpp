@@ -28,6 +28,7 @@ public:
     TileView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
         watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
         setToolTip(QString::fromStdString(c.name() + ": " + c.classInfo().name));
     }
 
@@ -59,6 +60,7 @@ public:
     WebBrowserView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
         watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
         if (isRun()) {
             m_browser = new QTextBrowser(this);
             m_browser->setOpenLinks(false);
@@ -99,7 +101,11 @@ private:
 
 class FlashView : public ComponentView {
 public:
-    FlashView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent) { watch(this); }
+    FlashView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
+    {
+        watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
+    }
 
     void refresh() override
     {
@@ -137,6 +143,7 @@ public:
     MediaPlayerView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
         watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
     }
 
     void refresh() override

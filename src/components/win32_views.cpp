@@ -88,6 +88,7 @@ public:
     ProgressBarView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
         watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
     }
 
     void refresh() override
