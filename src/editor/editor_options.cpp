@@ -2,8 +2,8 @@
 #include "editor/editor_options.h"
 
 #include "editor/code_editor.h"
-#include "platform/atomic_file.h"
 #include "platform/system_folders.h"
+#include "platform/whole_file.h"
 #include "vcl/class_registry.h"
 #include "vcl/component.h"
 #include "vcl/form_stream.h"

@@ -2,8 +2,9 @@
 // symbols. Everything here lives in the Environment of one compile and is referred to by pointer.
 #pragma once
 
-#include "pascal/compiler.h"
 #include "pascal/names.h"
+#include "pascal/param_mode.h"
+#include "pascal/registration.h"
 #include "pascal/value.h"
 
 #include <cstdint>

@@ -73,4 +73,17 @@ TEST(Lmbtool, RunEndsWithTheScriptsCode)
     EXPECT_EQ(lmbtool("run").status, 2);
 }
 
+TEST(Lmbtool, RunReadsIncludesAsTheStudioDoes)
+{
+    // Nested includes come from the folder of the including file; a file made on Windows is read in
+    // its code page.
+    lmbtest::TempHome home;
+    home.writeFile("inc/a.inc", "{$I b.inc}\n");
+    home.writeFile("inc/b.inc", "procedure Say;\nbegin\n  Writeln('caf\xE9');\nend;");
+    auto f = home.writeFile("main.pas", "{$I inc/a.inc}\nbegin\n  Say;\nend.\n");
+    Ran r = lmbtool("run " + f.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "caf\xC3\xA9\n");
+}
+
 } // namespace
