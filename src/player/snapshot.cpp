@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace player {
@@ -49,10 +50,16 @@ void fail(const std::string& message)
 // The form a file holds: a project file's designed form, or a form file in any of its formats.
 std::unique_ptr<vcl::Component> readForm(const std::filesystem::path& path)
 {
-    const std::string bytes = vcl::readWholeFile(path);
-    const vcl::FormFileFormat format = vcl::detectFormFileFormat(bytes);
+    // The format shows in the first bytes; a project is read by its own reader, not as a whole here.
+    std::string head(64, '\0');
+    {
+        std::ifstream in(path, std::ios::binary);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    }
+    const vcl::FormFileFormat format = vcl::detectFormFileFormat(head);
     if (format == vcl::FormFileFormat::Resource || format == vcl::FormFileFormat::Text)
-        return vcl::readFormFileBytes(bytes);
+        return vcl::loadFormFile(path);
     // A project file also starts with the stream signature: try it as a project first.
     try {
         const project::ProjectFileContents contents = project::readProjectFile(path);
@@ -61,7 +68,7 @@ std::unique_ptr<vcl::Component> readForm(const std::filesystem::path& path)
         if (format != vcl::FormFileFormat::Stream)
             throw;
         try {
-            return vcl::readFormFileBytes(bytes);
+            return vcl::loadFormFile(path);
         } catch (const platform::Error&) {
             throw projectError;
         }
