@@ -554,7 +554,10 @@ public:
         const std::int64_t index = integer("ItemIndex");
         m_combo->setCurrentIndex(index >= 0 && index < items.size() ? static_cast<int>(index) : -1);
         if (editable) {
-            const QString t = text("Text");
+            // The edit shows Text; a combo box given only an item index shows that item.
+            QString t = text("Text");
+            if (t.isEmpty() && index >= 0 && index < items.size())
+                t = items[static_cast<qsizetype>(index)];
             if (m_combo->currentText() != t)
                 m_combo->setEditText(t);
             const std::int64_t max = integer("MaxLength");
