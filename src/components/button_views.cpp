@@ -269,7 +269,7 @@ public:
         m_glyph = glyphOf(component());
         m_button->setAccessibleName(stripAccelerators(text("Caption")));
         // The caption's accelerator works as on any button; the text itself is drawn by the view.
-        m_button->setShortcut(QKeySequence::mnemonic(text("Caption")));
+        m_button->setShortcut(isRun() ? QKeySequence::mnemonic(text("Caption")) : QKeySequence());
         m_button->setDefault(boolean("Default"));
         styleInner(m_button, classic::window(), fontColor());
         m_button->update();

@@ -58,6 +58,17 @@ double ComponentView::scale() const
     return m_form->scale();
 }
 
+QList<QWidget*> ComponentView::focusWidgets() const
+{
+    QList<QWidget*> out;
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !qobject_cast<ComponentView*>(w) && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus))
+            out.push_back(w);
+    }
+    return out;
+}
+
 void ComponentView::resizeEvent(QResizeEvent*)
 {
     layoutInside();

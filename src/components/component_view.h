@@ -67,6 +67,10 @@ public:
     // True for a view whose size follows the model only through its own rules (placeholder tiles).
     virtual bool fixedSize() const { return false; }
 
+    // The widgets inside the view that the Tab key visits, in order (run mode); by default its
+    // direct children that take the focus by Tab.
+    virtual QList<QWidget*> focusWidgets() const;
+
     // Places the widgets inside the view after its size changed (also while it is not shown, so a
     // hidden form is laid out at once).
     virtual void layoutInside() {}

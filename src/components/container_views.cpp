@@ -212,9 +212,11 @@ public:
             m_buttons.push_back(b);
         }
         for (int i = 0; i < n; ++i) {
-            m_buttons[static_cast<std::size_t>(i)]->setText(
-                QString::fromStdString(items[static_cast<std::size_t>(i)]));
-            styleInner(m_buttons[static_cast<std::size_t>(i)], classic::window(), fontColor());
+            QRadioButton* b = m_buttons[static_cast<std::size_t>(i)];
+            b->setText(QString::fromStdString(items[static_cast<std::size_t>(i)]));
+            if (isDesign())
+                b->setShortcut(QKeySequence()); // no accelerator reaches a design-mode control
+            styleInner(b, classic::window(), fontColor());
         }
         const std::int64_t index = integer("ItemIndex");
         m_group->setExclusive(false);

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace components {
 namespace {
@@ -88,6 +89,7 @@ FormView::FormView(vcl::Component& form, ViewMode mode, QWidget* parent)
     buildChildren(form);
     placeTiles();
     relayout();
+    applyTabOrder();
     form.addObserver(this);
 }
 
@@ -228,6 +230,7 @@ void FormView::syncChildren(vcl::Component& parent)
     if (&parent == &component())
         placeTiles();
     layoutChildren(*pv);
+    applyTabOrder();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -440,6 +443,37 @@ void FormView::layoutChildren(ComponentView& container)
     }
 }
 
+// The Tab key visits the windowed controls in the model's tab order, parents before their children;
+// a control with TabStop off is left out (it still takes the focus by a click).
+void FormView::applyTabOrder()
+{
+    if (m_mode != ViewMode::Run)
+        return;
+    std::vector<QWidget*> chain;
+    std::function<void(vcl::Component&)> walk = [&](vcl::Component& parent) {
+        for (vcl::Component* c : parent.tabOrder()) {
+            ComponentView* v = viewOf(*c);
+            if (!v)
+                continue;
+            const bool tabStop = !hasProperty(*c, "TabStop") || c->boolean("TabStop");
+            for (QWidget* w : v->focusWidgets()) {
+                const QVariant original = w->property("lmbFocusPolicy");
+                const auto policy =
+                    original.isValid() ? static_cast<Qt::FocusPolicy>(original.toInt()) : w->focusPolicy();
+                if (!original.isValid())
+                    w->setProperty("lmbFocusPolicy", static_cast<int>(policy));
+                w->setFocusPolicy(tabStop ? policy : static_cast<Qt::FocusPolicy>(policy & ~Qt::TabFocus));
+                if (tabStop)
+                    chain.push_back(w);
+            }
+            walk(*c);
+        }
+    };
+    walk(component());
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Following the model
 
@@ -469,6 +503,8 @@ void FormView::propertyChanged(vcl::Component& c, std::string_view path)
         return;
     }
     v->propertyChanged(path);
+    if (isOneOf(head, {"TabStop", "Enabled"}))
+        applyTabOrder();
     if (isOneOf(head, {"Font", "ParentFont", "Color", "ParentColor"}))
         followParent(c, path);
     if (pv && hasProperty(c, "AutoSize") && c.boolean("AutoSize"))

@@ -89,6 +89,7 @@ private:
     void layoutChildren(ComponentView& container);
     void resizeToModel();
     void followParent(vcl::Component& component, std::string_view path);
+    void applyTabOrder();
     bool showsComponent(const vcl::Component& component) const;
     vcl::Component* hit(const QPoint& formPos, bool containersOnly) const;
 

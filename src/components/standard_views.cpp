@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStringListModel>
 #include <QTextEdit>
 #include <algorithm>
@@ -77,6 +78,7 @@ public:
     void refresh() override
     {
         applyCommon(stripAccelerators(text("Caption")));
+        updateAccelerator();
         update();
     }
 
@@ -175,12 +177,41 @@ protected:
     }
 
 private:
+    // While the form runs, the caption's accelerator (Alt and the marked letter) puts the focus into
+    // the label's FocusControl.
+    void updateAccelerator()
+    {
+        const QKeySequence key =
+            isRun() && has("FocusControl") && (!has("ShowAccelChar") || boolean("ShowAccelChar"))
+                ? QKeySequence::mnemonic(text("Caption"))
+                : QKeySequence();
+        if (key.isEmpty()) {
+            delete m_shortcut;
+            m_shortcut = nullptr;
+            return;
+        }
+        if (!m_shortcut) {
+            m_shortcut = new QShortcut(this);
+            m_shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(m_shortcut, &QShortcut::activated, this, [this] {
+                vcl::Component* target = component().referenced("FocusControl");
+                ComponentView* v = target ? formView().viewOf(*target) : nullptr;
+                if (!v)
+                    return;
+                const QList<QWidget*> ws = v->focusWidgets();
+                (ws.isEmpty() ? static_cast<QWidget*>(v) : ws.front())->setFocus(Qt::ShortcutFocusReason);
+            });
+        }
+        m_shortcut->setKey(key);
+    }
+
     void setHoverColor(const char* property)
     {
         m_hoverColor = toQColor(integer(property), classic::windowText());
         update();
     }
 
+    QShortcut* m_shortcut = nullptr;
     bool m_hover = false;
     bool m_inside = false;
     bool m_down = false;
@@ -348,6 +379,8 @@ public:
     {
         applyCommon(stripAccelerators(text("Caption")));
         m_button->setText(text("Caption"));
+        if (isDesign())
+            m_button->setShortcut(QKeySequence()); // no accelerator reaches a design-mode control
         m_button->setDefault(boolean("Default"));
         styleInner(m_button, classic::window(), fontColor());
     }
@@ -380,6 +413,8 @@ public:
     {
         applyCommon(stripAccelerators(text("Caption")));
         m_box->setText(text("Caption"));
+        if (isDesign())
+            m_box->setShortcut(QKeySequence());
         m_box->setLayoutDirection(ident("Alignment") == "taLeftJustify" ? Qt::RightToLeft : Qt::LeftToRight);
         styleInner(m_box, classic::window(), fontColor());
         QPalette pal = m_box->palette();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
@@ -217,6 +218,40 @@ TEST(ModelSync, RunModeReportsTheClassLibrarysEvents)
     d.view->setEventSink(&quiet);
     QTest::mouseClick(&d.viewOf("L"), Qt::LeftButton);
     EXPECT_TRUE(quiet.log.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModelSync, KeyboardReachesTheControlsAsTheModelOrdersThem)
+{
+    Rendered r =
+        render(formWith("  object L: TLabel\n    Left = 8\n    Top = 8\n    Caption = '&Name:'\n"
+                        "    FocusControl = Second\n  end\n"
+                        "  object First: TEdit\n    Left = 8\n    Top = 30\n    TabOrder = 1\n  end\n"
+                        "  object Second: TEdit\n    Left = 8\n    Top = 60\n    TabOrder = 0\n  end\n"
+                        "  object Skipped: TButton\n    Left = 8\n    Top = 90\n    TabOrder = 2\n"
+                        "    TabStop = False\n  end\n"),
+               ViewMode::Run);
+    QLineEdit* first = inner<QLineEdit>(r, "First");
+    QLineEdit* second = inner<QLineEdit>(r, "Second");
+    EXPECT_EQ(second->nextInFocusChain(), first);
+    EXPECT_FALSE(inner<QPushButton>(r, "Skipped")->focusPolicy() & Qt::TabFocus);
+
+    // The label's accelerator puts the focus into its FocusControl.
+    r.view->show();
+    QApplication::setActiveWindow(r.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.view.get()));
+    first->setFocus();
+    QTest::keyClick(r.view.get(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(second->hasFocus());
+
+    // A screen reader hears what a custom-painted view shows.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&r.viewOf("L"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StaticText);
+    EXPECT_EQ(a->text(QAccessible::Name), "Name:");
 }
 
 } // namespace
