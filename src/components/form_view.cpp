@@ -255,6 +255,14 @@ void FormView::relayout()
     m_laidOutClientSize = QSize();
     layoutChildren(*this);
     placeTiles();
+    // A running form that is a window of its own takes the outline of its shaped-form component.
+    if (m_mode == ViewMode::Run && isWindow()) {
+        const QRegion shape = shapeRegion();
+        if (shape.isEmpty())
+            clearMask();
+        else
+            setMask(shape);
+    }
 }
 
 QRect FormView::alignRect(QSize client) const
@@ -655,17 +663,23 @@ QImage FormView::snapshot()
     return img;
 }
 
+// What a shaped-form component cuts away is the part of its own rectangle outside its outline; a
+// component that covers the form (the usual skin) shapes the whole window.
 QRegion FormView::shapeRegion() const
 {
-    QRegion region;
     if (m_mode != ViewMode::Run)
-        return region;
+        return {};
+    QRegion region(rect());
+    bool shaped = false;
     for (ComponentView* v : m_views) {
         const QRegion outline = v->shapeOutline();
-        if (!outline.isEmpty() && !v->isHidden())
-            region += outline.translated(v->mapTo(const_cast<FormView*>(this), QPoint(0, 0)));
+        if (outline.isEmpty() || v->isHidden())
+            continue;
+        const QPoint at = v->mapTo(const_cast<FormView*>(this), QPoint(0, 0));
+        region -= QRegion(QRect(at, v->size())) - outline.translated(at);
+        shaped = true;
     }
-    return region;
+    return shaped ? region : QRegion();
 }
 
 } // namespace components

@@ -61,7 +61,8 @@ public:
     void relayout();
     // The form drawn as it is now (client area, device pixel ratio 1).
     QImage snapshot();
-    // Run mode: the outline a shaped-form component gives the form (empty: the whole rectangle).
+    // Run mode: the outline a shaped-form component gives the form (empty: the whole rectangle). A
+    // run-mode form view that is a window of its own takes it as its mask.
     QRegion shapeRegion() const;
 
     void refresh() override;

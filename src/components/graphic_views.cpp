@@ -132,7 +132,7 @@ public:
         if (!isRun() || !m_picture.isDecoded())
             return {};
         const QImage& img = m_picture.image;
-        const QImage mask = img.createMaskFromColor(img.pixel(0, 0), Qt::MaskOutColor);
+        const QImage mask = img.createMaskFromColor(img.pixel(0, 0), Qt::MaskInColor);
         QRegion region(QBitmap::fromImage(mask));
         if (boolean("Stretch") && !img.size().isEmpty()) {
             // A stretched skin cuts the stretched outline.

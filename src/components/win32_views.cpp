@@ -3,6 +3,7 @@
 #include "components/view_factory.h"
 #include "components/view_look.h"
 #include "components/view_paint.h"
+#include "platform/path_macros.h"
 #include "vcl/class_registry.h"
 #include "vcl/component.h"
 
@@ -14,6 +15,13 @@
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#ifdef LMB_HAVE_MULTIMEDIA
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+#endif
 
 namespace components {
 namespace {
@@ -305,6 +313,7 @@ public:
     void refresh() override
     {
         applyCommon(text("FileName"));
+        updatePlayback();
         update();
     }
 
@@ -319,6 +328,49 @@ public:
     }
 
 protected:
+    // While the form runs, an active clip from a file plays (Repetitions times, 0 for ever) where Qt
+    // Multimedia can play it; otherwise its frame stays.
+    void updatePlayback()
+    {
+#ifdef LMB_HAVE_MULTIMEDIA
+        const bool play = isRun() && boolean("Active") && !text("FileName").isEmpty();
+        if (!play) {
+            delete m_video;
+            m_video = nullptr;
+            m_player = nullptr;
+            return;
+        }
+        std::string file = component().text("FileName");
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::u8path(file), ec))
+            file = platform::ExpandPathMacros(file);
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
+        if (!m_video) {
+            m_video = new QVideoWidget(this);
+            m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_player = new QMediaPlayer(m_video);
+            m_player->setVideoOutput(m_video);
+            m_video->setGeometry(rect());
+            m_video->show();
+        }
+        if (m_player->source() != url) {
+            m_player->setSource(url);
+            const std::int64_t repeats = integer("Repetitions");
+            m_player->setLoops(repeats > 0 ? static_cast<int>(std::min<std::int64_t>(repeats, 1000000))
+                                           : QMediaPlayer::Infinite);
+            m_player->play();
+        }
+#endif
+    }
+
+    void layoutInside() override
+    {
+#ifdef LMB_HAVE_MULTIMEDIA
+        if (m_video)
+            m_video->setGeometry(rect());
+#endif
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -351,6 +403,12 @@ protected:
         if (isDesign())
             drawDesignOutline(p, rect());
     }
+
+private:
+#ifdef LMB_HAVE_MULTIMEDIA
+    QVideoWidget* m_video = nullptr;
+    QMediaPlayer* m_player = nullptr;
+#endif
 };
 
 } // namespace

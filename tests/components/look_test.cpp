@@ -218,3 +218,28 @@ TEST(Look, CaptionsShowTheirText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Look, AShapedFormCutsTheColourOfItsPicturesCorner)
+{
+    // A skin picture: white around a black disc; the white is cut out of the running form.
+    QImage skin(40, 40, QImage::Format_RGB32);
+    skin.fill(Qt::white);
+    QPainter p(&skin);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRect(0, 0, 40, 40));
+    p.end();
+    const std::string body =
+        "  object C: TCoolForm\n    Left = 0\n    Top = 0\n    Width = 40\n    Height = 40\n"
+        "    Picture.Data = " +
+        pictureData(skin) + "\n  end\n";
+    const Rendered run = render(formWith(body), components::ViewMode::Run);
+    const QRegion shape = run.view->shapeRegion();
+    EXPECT_FALSE(shape.contains(QPoint(1, 1)));
+    EXPECT_TRUE(shape.contains(QPoint(20, 20)));
+    EXPECT_TRUE(shape.contains(QPoint(300, 200))); // the rest of the form stays
+    EXPECT_TRUE(render(formWith(body), components::ViewMode::Design).view->shapeRegion().isEmpty());
+}
+
+} // namespace
