@@ -7,7 +7,6 @@
 #include "vcl/class_registry.h"
 
 #include <QPainter>
-#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -657,9 +656,10 @@ QRect FormView::componentRect(const vcl::Component& c) const
 
 QImage FormView::snapshot()
 {
-    const QPixmap pm = grab();
-    QImage img = pm.toImage().convertToFormat(QImage::Format_RGB32);
-    img.setDevicePixelRatio(1.0);
+    // Drawn into an image of the form's own size, whatever the screen's device pixel ratio.
+    QImage img(size(), QImage::Format_RGB32);
+    img.fill(controlColor(classic::btnFace()));
+    render(&img);
     return img;
 }
 
