@@ -134,7 +134,7 @@ protected:
         p.setPen(classic::windowText());
         QString t = message();
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, t);
+        p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, t);
     }
 };
 

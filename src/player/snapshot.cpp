@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QString>
 #include <QThread>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -112,10 +113,13 @@ int runSnapshot(const SnapshotRequest& request)
     }
     try {
         std::unique_ptr<vcl::Component> form = readForm(input);
-        components::FormView view(*form,
-                                  request.design ? components::ViewMode::Design : components::ViewMode::Run);
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.show();
+        // The form's client area inside a window that is never on a screen.
+        QWidget window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        components::FormView view(*form, request.design ? components::ViewMode::Design : components::ViewMode::Run,
+                                  &window);
+        window.resize(view.size());
+        window.show();
         QApplication::processEvents();
         if (request.delayMs > 0) {
             QElapsedTimer timer;
