@@ -18,8 +18,9 @@ QApplication& app()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: the benchmark library's exit must not outlive Qt's thread data.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 // 20 panels of 24 controls each, plus the panels themselves: 500 components of the common classes.
