@@ -1,18 +1,18 @@
 // The design form window: the form's design-mode views, the window sized to the form's client area.
-#include "shell/design_form_window.h"
+#include "designer/design_form_window.h"
 
-#include "components/form_view.h"
-#include "shell/translate.h"
+#include "frame/hints.h"
 
 #include <QCloseEvent>
 
-namespace shell {
+namespace designer {
 
-DesignFormWindow::DesignFormWindow(std::unique_ptr<DesignFormModel> model, Prompter& prompter, QWidget* owner)
+DesignFormWindow::DesignFormWindow(std::unique_ptr<DesignFormModel> model, frame::Prompter& prompter,
+                                   QWidget* owner)
     : QWidget(owner, Qt::Window), m_model(std::move(model)), m_prompter(prompter)
 {
     // The object name is the form's own; the studio's language file must not translate it.
-    setNotTranslated(this);
+    frame::setNotTranslated(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     refresh();
 }
@@ -56,7 +56,8 @@ void DesignFormWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    m_prompter.message(lang("SCLOSEATRUNTIME"), lang("SNOTALLOWED"), MessageIcon::Warning);
+    m_prompter.message(frame::lang("SCLOSEATRUNTIME"), frame::lang("SNOTALLOWED"),
+                       frame::MessageIcon::Warning);
 }
 
-} // namespace shell
+} // namespace designer

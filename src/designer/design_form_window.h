@@ -5,19 +5,19 @@
 #pragma once
 
 #include "components/form_view.h"
-#include "shell/design_form_model.h"
-#include "shell/prompter.h"
+#include "designer/design_form_model.h"
+#include "frame/prompter.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-namespace shell {
+namespace designer {
 
 class DesignFormWindow : public QWidget {
     Q_OBJECT
 public:
-    DesignFormWindow(std::unique_ptr<DesignFormModel> model, Prompter& prompter, QWidget* owner);
+    DesignFormWindow(std::unique_ptr<DesignFormModel> model, frame::Prompter& prompter, QWidget* owner);
     ~DesignFormWindow() override;
 
     const DesignFormModel& model() const { return *m_model; }
@@ -36,9 +36,9 @@ protected:
 
 private:
     std::unique_ptr<DesignFormModel> m_model;
-    Prompter& m_prompter;
+    frame::Prompter& m_prompter;
     QPointer<components::FormView> m_view;
     bool m_closeAllowed = false;
 };
 
-} // namespace shell
+} // namespace designer
