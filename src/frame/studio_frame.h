@@ -25,7 +25,7 @@
 //   3. One line in the frame's list of features (shell/main_form.cpp, createFeatures), and the
 //      library in shell's CMakeLists.
 // The other hooks of Feature are there when a feature needs them: settings, the project's
-// lifecycle, themes, the F1 keyword.
+// lifecycle, the start-up dialogs, themes, the F1 keyword.
 //
 // Menus and commands carry component names ("File1", "TBXItem39"): the language file translates
 // them by those names, so a command keeps its name when it moves to a feature.
@@ -166,6 +166,14 @@ public:
     using ScriptComposer = std::function<std::optional<std::string>()>;
     virtual void setScriptComposer(ScriptComposer composer) = 0;
 
+    // --- Help ------------------------------------------------------------------------------------
+    // A help topic by number (the "?" and Help buttons of a feature's dialogs).
+    virtual void showHelpTopic(int topic) = 0;
+    // Where help pages are shown. The tools feature sets its help window; until one is set, pages
+    // go to the desktop.
+    using HelpViewer = std::function<void(const QUrl&)>;
+    virtual void setHelpViewer(HelpViewer viewer) = 0;
+
 protected:
     ~StudioFrame() = default;
 };
@@ -227,6 +235,10 @@ public:
     // The project's windows step back while a save runs, and come to the front with the frame.
     virtual void setWindowsHidden(bool hidden) { (void)hidden; }
     virtual void raiseWindows() {}
+
+    // The window was shown for the first time and the project of the command line is open: the
+    // start-up dialogs.
+    virtual void started(bool openedFromCommandLine) { (void)openedFromCommandLine; }
 
     virtual void updateCommandStates() {}
     virtual void themeChanged(const QColor& dockColor) { (void)dockColor; }

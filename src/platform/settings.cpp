@@ -34,7 +34,7 @@ std::vector<SettingInfo> buildCatalogue()
         info(ShouldDrawImages), info(ShouldDrawSeparator), info(ShowTips), info(ShowWelcome), info(TipNo),
         info(FirstTime), info(EmbeddedCompression), info(ConstantsList), info(LastConstant), info(ExportPath),
         info(GenerateAutorunInf), info(SingleExe), info(UpxIt), info(IncludeFlash),
-        info(FlashPlayerInstallerCmdLine), info(CodePage),
+        info(FlashPlayerInstallerCmdLine), info(CodePage), info(UpdateSite),
         info(position::Left), info(position::Top), info(position::Width), info(position::Height),
         info(position::State),
         info(search::Regex), info(search::WholeWords), info(search::TextAtCaret), info(search::SelectionOnly),
@@ -170,6 +170,9 @@ void writeTools(const std::vector<ToolEntry>& entries)
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string num = std::to_string(i + 1);
         writeRegKeyValue(reg, key, num, std::string_view(entries[i].command));
+        // A separator is its number alone.
+        if (entries[i].isSeparator())
+            continue;
         writeRegKeyValue(reg, key, "NAME_" + num, std::string_view(entries[i].name));
         writeRegKeyValue(reg, key, "SHORT_" + num, std::string_view(entries[i].shortcut));
     }

@@ -87,6 +87,8 @@ inline constexpr Text FlashPlayerInstallerCmdLine{S, "FlashPlayerInstallerCMDLIN
                                                   "CAB:%PLDIR%\\bin\\swflash.cab"};
 // The Windows code page of text in files made on Windows; 0 follows the user's locale.
 inline constexpr Int CodePage{S, "CodePage", 0};
+// The product's web site: the update information, the online version history, the home page.
+inline constexpr Text UpdateSite{S, "UpdateSite", "https://lumeni-zarerud.example.org"};
 } // namespace general
 
 // The stored CodePage when this system can decode it, else the code page of the user's locale.
@@ -183,7 +185,8 @@ struct ToolEntry {
 
 // Entries 1 to NR in order.
 std::vector<ToolEntry> readTools();
-// Deletes the key with its subkeys and writes it again: the warning, NR and the numbered entries.
+// Deletes the key with its subkeys and writes it again: the warning, NR and the numbered entries
+// (a separator writes only its number).
 void writeTools(const std::vector<ToolEntry>& entries);
 
 // --- The re-open list -------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "shell/status_bar.h"
 #include "shell/studio_icons.h"
 #include "shell/translate.h"
+#include "tools/tools_feature.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -133,6 +134,7 @@ void TMainForm::createFeatures()
     auto compile = std::make_unique<compile::CompileFeature>();
     m_compile = compile.get();
     m_features.push_back(std::move(compile));
+    m_features.push_back(std::make_unique<tools::ToolsFeature>());
     for (const auto& feature : m_features)
         feature->install(*this);
 }
@@ -285,6 +287,8 @@ void TMainForm::updateCommandStates()
 int TMainForm::runDialog(QDialog& dialog)
 {
     const frame::DialogScope open(*this);
+    // A feature's dialog made on demand speaks the current language too.
+    TranslateForm(&dialog);
     return m_prompter.execDialog(dialog);
 }
 
@@ -363,19 +367,27 @@ void TMainForm::applySkin(const QString& name)
 
 // --- Help ------------------------------------------------------------------------------------
 
+void TMainForm::showHelpPage(const QUrl& url)
+{
+    if (m_helpViewer)
+        m_helpViewer(url);
+    else
+        m_prompter.openUrl(url);
+}
+
 void TMainForm::helpContents()
 {
-    m_prompter.openUrl(m_help.contentsUrl());
+    showHelpPage(m_help.contentsUrl());
 }
 
 void TMainForm::helpTopic(int topic)
 {
-    m_prompter.openUrl(m_help.topicUrl(topic));
+    showHelpPage(m_help.topicUrl(topic));
 }
 
 void TMainForm::helpKeyword(const QString& word)
 {
-    m_prompter.openUrl(m_help.keywordUrl(word));
+    showHelpPage(m_help.keywordUrl(word));
 }
 
 void TMainForm::showHelpOf()

@@ -91,6 +91,8 @@ public:
     void endWork() override;
     void updateCommandStates() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
+    void showHelpTopic(int topic) override { helpTopic(topic); }
+    void setHelpViewer(HelpViewer viewer) override { m_helpViewer = std::move(viewer); }
 
     // --- The current project --------------------------------------------------------------------
     const project::Project& currentProject() const { return m_project; }
@@ -161,6 +163,8 @@ public:
     void helpContents();
     void helpTopic(int topic);
     void helpKeyword(const QString& word);
+    // A page of the help folder, in the help window once a feature set one.
+    void showHelpPage(const QUrl& url);
 
     // --- Parts, for the tests and the other windows ----------------------------------------------
     editor::CodeEditor* codeEditor() const { return m_editor; }
@@ -229,6 +233,7 @@ private:
 
     Prompter& m_prompter;
     HelpSystem m_help;
+    HelpViewer m_helpViewer;
 
     // Windows and panels.
     editor::CodeEditor* m_editor = nullptr;

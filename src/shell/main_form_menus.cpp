@@ -289,7 +289,7 @@ void TMainForm::buildHelpMenu()
     topic(addItem(pascal, "UsingCOM1", "Using COM Automation objects", QString(), QString()), 5);
     topic(addItem(pascal, "AccessingAutomation1", "Accessing Automation objects", QString(), QString()), 356);
     auto document = [this](QAction* a, const QString& name) {
-        connect(a, &QAction::triggered, this, [this, name] { m_prompter.openUrl(m_help.documentUrl(name)); });
+        connect(a, &QAction::triggered, this, [this, name] { showHelpPage(m_help.documentUrl(name)); });
     };
     document(addItem(extra, "VCLHelp1", "Lumeni Zarerud VCL Help", QString(), QString()), "VCLHelp");
     document(addItem(extra, "MCIStrings1", "MCI String Commands Contents", QString(), QString()), "MciStr");

@@ -538,6 +538,8 @@ void TMainForm::afterShow(const QString& firstArgument)
     activateWindow();
     for (const auto& feature : m_features)
         feature->raiseWindows();
+    for (const auto& feature : m_features)
+        feature->started(m_openedFromCommandLine);
 }
 
 } // namespace shell
