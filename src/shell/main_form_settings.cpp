@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/system_folders.h"
+#include "platform/text_encoding.h"
 #include "shell/early_startup.h"
 #include "shell/main_form.h"
 #include "shell/status_bar.h"
@@ -125,6 +126,8 @@ void TMainForm::readCreationSettings()
 
     m_editorOptions = editor::EditorOptions::load(editor::editorOptionsReadPath(platform::sourceDir()));
     m_editorOptions.applyTo(*m_editor);
+    // Text of projects made on Windows that is not UTF-8 is read in this code page from now on.
+    platform::setAnsiCodePage(st::ansiCodePageSetting());
 
     applySkin(QString::fromStdString(st::general::Skin.read()));
 
