@@ -218,6 +218,14 @@ QString CodeEditor::wordAtCaret() const
     return wordAtLineIndex(line, index);
 }
 
+QString CodeEditor::lineText(int line) const
+{
+    QString t = text(line);
+    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
+        t.chop(1);
+    return t;
+}
+
 void CodeEditor::setReadOnly(bool readOnly)
 {
     if (readOnly == isReadOnly())

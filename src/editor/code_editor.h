@@ -44,6 +44,8 @@ public:
 
     bool canPaste() const;
     QString wordAtCaret() const;
+    // The text of a 0-based line without its line end.
+    QString lineText(int line) const;
 
     void setReadOnly(bool readOnly) override;
 
