@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <Qsci/qscilexerpascal.h>
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace editor {
 namespace {
 
 constexpr int kErrorMarker = 1;
+constexpr int kFirstBookmarkMarker = 2; // bookmark n is marker 2 + n
+constexpr int kBookmarkMargin = 1;
 constexpr int kErrorIndicator = 9;         // above the range the lexers use
 const QColor kErrorBack(0x80, 0x00, 0x00); // $000080 in BGR
 const QColor kErrorText(0xFF, 0xFF, 0xFF);
@@ -31,6 +35,42 @@ QFont fixedFont(const QString& family, int pointSize)
         font.setPointSize(pointSize);
     }
     return font;
+}
+
+// The gutter symbol of bookmark n: its digit on a small green tab.
+QImage bookmarkImage(int n)
+{
+    QImage image(12, 14, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x00, 0x60, 0x00));
+    p.setBrush(QColor(0x9C, 0xE0, 0x9C));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 11, 13), 2, 2);
+    QFont f;
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 12, 14), Qt::AlignCenter, QString::number(n));
+    return image;
+}
+
+// The digit of Ctrl+digit and Ctrl+Shift+digit, whatever symbol Shift puts on the key; -1 for none.
+int digitOfKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key - Qt::Key_0;
+    const quint32 code = event->nativeScanCode();
+    if (code >= 10 && code <= 19) // the digit row of a PC keyboard under X11 and Wayland
+        return static_cast<int>((code - 9) % 10);
+    static const char shifted[] = ")!@#$%^&*(";
+    for (int d = 0; d < 10; ++d) {
+        if (key == shifted[d])
+            return d;
+    }
+    return -1;
 }
 
 } // namespace
@@ -59,7 +99,6 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     setMarginType(0, NumberMargin);
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("00000"));
-    setMarginWidth(1, 0);
     setFolding(NoFoldStyle);
     setIndentationsUseTabs(false);
     setTabWidth(2);
@@ -70,6 +109,17 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     // The horizontal scroll bar follows the longest line instead of a fixed width.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginWidth(kBookmarkMargin, 16);
+    setMarginSensitivity(kBookmarkMargin, false);
+    int bookmarkMask = 0;
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        markerDefine(bookmarkImage(n), kFirstBookmarkMarker + n);
+        bookmarkMask |= 1 << (kFirstBookmarkMarker + n);
+    }
+    setMarginMarkerMask(kBookmarkMargin, bookmarkMask);
+    setMarginMarkerMask(0, 0);
 
     markerDefine(Background, kErrorMarker);
     setMarkerBackgroundColor(kErrorBack, kErrorMarker);
@@ -137,6 +187,7 @@ void CodeEditor::setLines(const QStringList& lines)
     if (ro)
         QsciScintilla::setReadOnly(false);
     setErrorLine(-1);
+    clearBookmarks(); // the positions belonged to the old text
     setText(lines.join(QLatin1Char('\n')));
     setModified(false);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -232,6 +283,107 @@ void CodeEditor::setReadOnly(bool readOnly)
         return;
     QsciScintilla::setReadOnly(readOnly);
     emit statusChanged();
+}
+
+bool CodeEditor::setBookmark(int number, int line, int column)
+{
+    if (number < 0 || number >= kBookmarkCount)
+        return false;
+    if (line < 1 || line > SendScintilla(SCI_GETLINECOUNT))
+        return false;
+    clearBookmark(number);
+    m_marks[number].handle = markerAdd(line - 1, kFirstBookmarkMarker + number);
+    m_marks[number].column = std::max(1, column);
+    return m_marks[number].handle >= 0;
+}
+
+void CodeEditor::clearBookmark(int number)
+{
+    if (number < 0 || number >= kBookmarkCount || m_marks[number].handle < 0)
+        return;
+    markerDeleteHandle(m_marks[number].handle);
+    m_marks[number] = Mark{};
+}
+
+void CodeEditor::clearBookmarks()
+{
+    for (int n = 0; n < kBookmarkCount; ++n)
+        markerDeleteAll(kFirstBookmarkMarker + n);
+    m_marks.fill(Mark{});
+}
+
+bool CodeEditor::isBookmarkSet(int number) const
+{
+    return bookmarkLine(number) > 0;
+}
+
+int CodeEditor::bookmarkLine(int number) const
+{
+    if (number < 0 || number >= kBookmarkCount || m_marks[number].handle < 0)
+        return -1;
+    const int line = markerLine(m_marks[number].handle);
+    return line < 0 ? -1 : line + 1;
+}
+
+int CodeEditor::bookmarkColumn(int number) const
+{
+    return isBookmarkSet(number) ? m_marks[number].column : -1;
+}
+
+bool CodeEditor::gotoBookmark(int number)
+{
+    const int line = bookmarkLine(number);
+    if (line < 1)
+        return false;
+    setCaret(line, m_marks[number].column);
+    return true;
+}
+
+void CodeEditor::toggleBookmarkAtCaret(int number)
+{
+    if (number < 0 || number >= kBookmarkCount)
+        return;
+    if (bookmarkLine(number) == caretLine())
+        clearBookmark(number);
+    else
+        setBookmark(number, caretLine(), caretColumn());
+    emit bookmarkToggled(number);
+}
+
+project::Bookmarks CodeEditor::bookmarks() const
+{
+    project::Bookmarks out;
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        if (isBookmarkSet(n))
+            out[n] = {bookmarkColumn(n), bookmarkLine(n)};
+    }
+    return out;
+}
+
+void CodeEditor::setBookmarks(const project::Bookmarks& marks)
+{
+    clearBookmarks();
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        if (marks[n].x != -1 && marks[n].y != -1)
+            setBookmark(n, marks[n].y, marks[n].x);
+    }
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        const int digit = digitOfKey(event);
+        if (digit >= 0) {
+            if (mods & Qt::ShiftModifier)
+                toggleBookmarkAtCaret(digit);
+            else
+                gotoBookmark(digit);
+            event->accept();
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(event);
 }
 
 QStringList CodeEditor::localFiles(const QMimeData* mime)

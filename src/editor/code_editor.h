@@ -1,13 +1,20 @@
 // The script editor: a QScintilla view with the Pascal highlighter, the error line painted white on
-// dark red, the caret's line and column for the status bar, and files dropped from the desktop
-// handed to the window that owns the editor instead of being pasted as text.
+// dark red, the caret's line and column for the status bar, ten numbered bookmarks shown in the
+// gutter, and files dropped from the desktop handed to the window that owns the editor instead of
+// being pasted as text.
+//
+// Bookmarks 0 to 9 follow their lines as text is edited. Ctrl+Shift+digit toggles one on the
+// caret's line, Ctrl+digit moves the caret to it.
 //
 // The editor's lines are the project's code lines: lines() and setLines() convert between the
 // document and that list (an empty document is no line at all, as in a string list).
 #pragma once
 
+#include "project/project_model.h"
+
 #include <QStringList>
 #include <Qsci/qsciscintilla.h>
+#include <array>
 
 class QsciLexerPascal;
 
@@ -49,7 +56,26 @@ public:
 
     void setReadOnly(bool readOnly) override;
 
+    // --- Bookmarks 0 to 9: 1-based line and column ------------------------------------------
+    static constexpr int kBookmarkCount = 10;
+    // Refused (false) for numbers outside 0..9 and lines outside the text.
+    bool setBookmark(int number, int line, int column);
+    void clearBookmark(int number);
+    void clearBookmarks();
+    bool isBookmarkSet(int number) const;
+    int bookmarkLine(int number) const; // -1 when not set
+    int bookmarkColumn(int number) const;
+    // Moves the caret to a set bookmark; false when it is not set.
+    bool gotoBookmark(int number);
+    // Sets the bookmark at the caret, or clears it when it is on the caret's line already.
+    void toggleBookmarkAtCaret(int number);
+    // As the project stores them: column and line, -1, -1 for none.
+    project::Bookmarks bookmarks() const;
+    void setBookmarks(const project::Bookmarks& marks);
+
 signals:
+    // A bookmark was set or cleared from the keyboard or through toggleBookmarkAtCaret.
+    void bookmarkToggled(int number);
     // The caret moved, the selection or the read-only state changed.
     void statusChanged();
     // The user changed the text (typing, pasting, undo); setLines does not count.
@@ -58,6 +84,7 @@ signals:
     void filesDropped(const QStringList& paths);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -65,6 +92,12 @@ protected:
 private:
     bool paintErrorLine(int line, bool on);
     static QStringList localFiles(const QMimeData* mime);
+
+    struct Mark {
+        int handle = -1;
+        int column = 1;
+    };
+    std::array<Mark, kBookmarkCount> m_marks{};
 
     QsciLexerPascal* m_lexer = nullptr;
     int m_errorLine = -1;
