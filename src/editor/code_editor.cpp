@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerpascal.h>
 #include <algorithm>
 
@@ -120,6 +122,17 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     }
     setMarginMarkerMask(kBookmarkMargin, bookmarkMask);
     setMarginMarkerMask(0, 0);
+
+    // The built-in key map: QScintilla's, less the bindings a user would not expect.
+    const QList<int> unexpected = unexpectedDefaultKeys();
+    for (QsciCommand* c : standardCommands()->commands()) {
+        if (unexpected.contains(c->key()))
+            c->setKey(0);
+        if (unexpected.contains(c->alternateKey()))
+            c->setAlternateKey(0);
+        m_defaultKeys.insert(static_cast<int>(c->command()), {c->key(), c->alternateKey()});
+    }
+    m_studioKeys.insert(kTemplateCompletionCommand, {combinedKey(Qt::ControlModifier, Qt::Key_J), 0});
 
     markerDefine(Background, kErrorMarker);
     setMarkerBackgroundColor(kErrorBack, kErrorMarker);
@@ -369,8 +382,106 @@ void CodeEditor::setBookmarks(const project::Bookmarks& marks)
     }
 }
 
+void CodeEditor::applyKeystrokes(const QList<KeyStroke>& strokes)
+{
+    for (QsciCommand* c : standardCommands()->commands()) {
+        const auto keys = m_defaultKeys.value(static_cast<int>(c->command()));
+        c->setKey(keys.first);
+        c->setAlternateKey(keys.second);
+    }
+    m_studioKeys.clear();
+    m_studioKeys.insert(kTemplateCompletionCommand, {combinedKey(Qt::ControlModifier, Qt::Key_J), 0});
+    for (const KeyStroke& k : strokes) {
+        if (m_studioKeys.contains(k.command) || k.command >= 0xF000) {
+            m_studioKeys.insert(k.command, {k.key, k.key2});
+            continue;
+        }
+        for (QsciCommand* c : standardCommands()->commands()) {
+            if (static_cast<int>(c->command()) == k.command) {
+                // A key taken from another command leaves that one.
+                for (QsciCommand* other : standardCommands()->commands()) {
+                    if (other == c)
+                        continue;
+                    if (k.key && other->key() == k.key)
+                        other->setKey(0);
+                    if (k.key && other->alternateKey() == k.key)
+                        other->setAlternateKey(0);
+                    if (k.key2 && other->key() == k.key2)
+                        other->setKey(0);
+                    if (k.key2 && other->alternateKey() == k.key2)
+                        other->setAlternateKey(0);
+                }
+                c->setKey(k.key);
+                c->setAlternateKey(k.key2);
+            }
+        }
+    }
+    releaseReservedKeys();
+}
+
+void CodeEditor::setReservedKeys(const QList<int>& keys)
+{
+    m_reserved = keys;
+    releaseReservedKeys();
+}
+
+void CodeEditor::releaseReservedKeys()
+{
+    for (QsciCommand* c : standardCommands()->commands()) {
+        if (c->key() && m_reserved.contains(c->key()))
+            c->setKey(0);
+        if (c->alternateKey() && m_reserved.contains(c->alternateKey()))
+            c->setAlternateKey(0);
+    }
+    for (auto it = m_studioKeys.begin(); it != m_studioKeys.end(); ++it) {
+        if (m_reserved.contains(it->first))
+            it->first = 0;
+        if (m_reserved.contains(it->second))
+            it->second = 0;
+    }
+}
+
+QList<int> CodeEditor::boundKeys() const
+{
+    QList<int> keys;
+    for (QsciCommand* c : const_cast<CodeEditor*>(this)->standardCommands()->commands()) {
+        for (int k : {c->key(), c->alternateKey()}) {
+            if (k)
+                keys.append(k);
+        }
+    }
+    for (const auto& pair : m_studioKeys) {
+        for (int k : {pair.first, pair.second}) {
+            if (k)
+                keys.append(k);
+        }
+    }
+    return keys;
+}
+
+KeyStroke CodeEditor::keysOf(int command) const
+{
+    if (m_studioKeys.contains(command)) {
+        const auto keys = m_studioKeys.value(command);
+        return {command, keys.first, keys.second};
+    }
+    for (QsciCommand* c : const_cast<CodeEditor*>(this)->standardCommands()->commands()) {
+        if (static_cast<int>(c->command()) == command)
+            return {command, c->key(), c->alternateKey()};
+    }
+    return {command, 0, 0};
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent* event)
 {
+    const int combined = static_cast<int>(event->modifiers() & ~Qt::KeypadModifier) | event->key();
+    for (auto it = m_studioKeys.cbegin(); it != m_studioKeys.cend(); ++it) {
+        if (combined && (it->first == combined || it->second == combined)) {
+            event->accept();
+            emit studioCommand(it.key());
+            return;
+        }
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         const int digit = digitOfKey(event);

@@ -10,8 +10,10 @@
 // document and that list (an empty document is no line at all, as in a string list).
 #pragma once
 
+#include "editor/editor_keys.h"
 #include "project/project_model.h"
 
+#include <QHash>
 #include <QStringList>
 #include <Qsci/qsciscintilla.h>
 #include <array>
@@ -73,7 +75,19 @@ public:
     project::Bookmarks bookmarks() const;
     void setBookmarks(const project::Bookmarks& marks);
 
+    // --- Key bindings (see editor_keys.h) ------------------------------------------------------
+    // The built-in bindings, then these on top of them; a key of the reserved set stays unbound.
+    void applyKeystrokes(const QList<KeyStroke>& strokes);
+    // Keys the studio's menus use: never bound in the editor.
+    void setReservedKeys(const QList<int>& keys);
+    // Every key combination the editor answers by itself (its commands and the studio's).
+    QList<int> boundKeys() const;
+    // The key combinations of a command (0 when unbound).
+    KeyStroke keysOf(int command) const;
+
 signals:
+    // A key bound to one of the studio's editor commands was pressed.
+    void studioCommand(int command);
     // A bookmark was set or cleared from the keyboard or through toggleBookmarkAtCaret.
     void bookmarkToggled(int number);
     // The caret moved, the selection or the read-only state changed.
@@ -98,6 +112,10 @@ private:
         int column = 1;
     };
     std::array<Mark, kBookmarkCount> m_marks{};
+    QHash<int, QPair<int, int>> m_defaultKeys; // Scintilla command -> built-in keys
+    QHash<int, QPair<int, int>> m_studioKeys;  // studio command -> keys
+    QList<int> m_reserved;
+    void releaseReservedKeys();
 
     QsciLexerPascal* m_lexer = nullptr;
     int m_errorLine = -1;

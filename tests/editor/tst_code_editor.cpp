@@ -24,6 +24,7 @@ private slots:
     void droppedFilesAreHandedOver();
     void bookmarksFollowTheirLines();
     void bookmarkKeys();
+    void keysAUserWouldNotExpectAndReservedKeysAreUnbound();
 };
 
 namespace {
@@ -252,6 +253,36 @@ void TestCodeEditor::bookmarkKeys()
     QVERIFY(!e.isBookmarkSet(3));
     QCOMPARE(toggled.count(), 2);
     QCOMPARE(e.lines(), (QStringList{"a", "bb", "ccc"}));
+}
+
+void TestCodeEditor::keysAUserWouldNotExpectAndReservedKeysAreUnbound()
+{
+    CodeEditor e;
+    e.setLines({"first", "second"});
+    e.show();
+    const QList<int> bound = e.boundKeys();
+    for (int key : editor::unexpectedDefaultKeys())
+        QVERIFY2(!bound.contains(key), qPrintable(QKeySequence(key).toString()));
+    e.setCaret(2, 1);
+    QTest::keyClick(&e, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(&e, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(e.lines(), (QStringList{"first", "second"}));
+
+    // The studio's menus take their keys from the editor, also after new bindings are applied.
+    const int ctrlZ = editor::combinedKey(Qt::ControlModifier, Qt::Key_Z);
+    const int ctrlJ = editor::combinedKey(Qt::ControlModifier, Qt::Key_J);
+    QVERIFY(e.boundKeys().contains(ctrlZ));
+    e.setReservedKeys({ctrlZ});
+    QVERIFY(!e.boundKeys().contains(ctrlZ));
+    e.applyKeystrokes({});
+    QVERIFY(!e.boundKeys().contains(ctrlZ));
+    QVERIFY(e.boundKeys().contains(ctrlJ));
+
+    // A studio command's key is handed over instead of typed.
+    QSignalSpy commands(&e, &CodeEditor::studioCommand);
+    QTest::keyClick(&e, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(commands.count(), 1);
+    QCOMPARE(commands.first().first().toInt(), int(editor::kTemplateCompletionCommand));
 }
 
 QTEST_MAIN(TestCodeEditor)
