@@ -84,18 +84,13 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     setEolMode(EolUnix);
 
     m_lexer = new QsciLexerPascal(this);
-    for (int style :
-         {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine})
-        m_lexer->setColor(QColor(0x00, 0x80, 0x00), style);
-    m_lexer->setColor(QColor(0x00, 0x00, 0x80), QsciLexerPascal::Keyword);
-    m_lexer->setColor(QColor(0x00, 0x00, 0xFF), QsciLexerPascal::SingleQuotedString);
-    m_lexer->setColor(QColor(0x00, 0x00, 0xFF), QsciLexerPascal::Character);
-    m_lexer->setColor(QColor(0x80, 0x00, 0x80), QsciLexerPascal::Number);
-    m_lexer->setColor(QColor(0x80, 0x00, 0x80), QsciLexerPascal::HexNumber);
-    m_lexer->setColor(QColor(0x00, 0x80, 0x80), QsciLexerPascal::PreProcessor);
-    m_lexer->setColor(QColor(0x00, 0x80, 0x80), QsciLexerPascal::PreProcessorParenthesis);
     m_lexer->setColor(QColor(0xC0, 0x00, 0x00), QsciLexerPascal::UnclosedString);
     setLexer(m_lexer);
+    m_styles[Comment] = {QColor(0x00, 0x80, 0x00), {}, false, true, false};
+    m_styles[Directive] = {QColor(0x00, 0x80, 0x80), {}, false, false, false};
+    m_styles[Keyword] = {QColor(0x00, 0x00, 0x80), {}, true, false, false};
+    m_styles[Number] = {QColor(0x80, 0x00, 0x80), {}, false, false, false};
+    m_styles[String] = {QColor(0x00, 0x00, 0xFF), {}, false, false, false};
     setEditorFont(QString(), 10);
 
     setMarginType(0, NumberMargin);
@@ -156,17 +151,70 @@ void CodeEditor::setEditorFont(const QString& family, int pointSize)
     const QFont font = fixedFont(family, pointSize);
     m_lexer->setDefaultFont(font);
     m_lexer->setFont(font);
-    QFont bold = font;
-    bold.setBold(true);
-    QFont italic = font;
-    italic.setItalic(true);
-    m_lexer->setFont(bold, QsciLexerPascal::Keyword);
-    for (int style :
-         {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine})
-        m_lexer->setFont(italic, style);
     setMarginsFont(font);
     if (marginLineNumbers(0))
         setMarginWidth(0, QStringLiteral("00000"));
+    applyStyles();
+}
+
+namespace {
+
+QList<int> lexerStylesOf(CodeEditor::TextElement element)
+{
+    switch (element) {
+    case CodeEditor::Asm:
+        return {QsciLexerPascal::Asm};
+    case CodeEditor::Comment:
+        return {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine};
+    case CodeEditor::Directive:
+        return {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis};
+    case CodeEditor::Identifier:
+        return {QsciLexerPascal::Identifier};
+    case CodeEditor::Keyword:
+        return {QsciLexerPascal::Keyword};
+    case CodeEditor::Number:
+        return {QsciLexerPascal::Number, QsciLexerPascal::HexNumber};
+    case CodeEditor::String:
+        return {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::Character};
+    case CodeEditor::Symbol:
+        return {QsciLexerPascal::Operator};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void CodeEditor::setTextStyle(TextElement element, const TextStyle& style)
+{
+    if (element < 0 || element >= kTextElementCount)
+        return;
+    m_styles[element] = style;
+    applyStyles();
+}
+
+void CodeEditor::applyStyles()
+{
+    const QFont base = m_lexer->QsciLexer::defaultFont();
+    const QColor text = m_lexer->QsciLexer::defaultColor();
+    const QColor paper = m_lexer->QsciLexer::defaultPaper();
+    for (int e = 0; e < kTextElementCount; ++e) {
+        const TextStyle& st = m_styles[e];
+        QFont f = base;
+        f.setBold(st.bold);
+        f.setItalic(st.italic);
+        f.setUnderline(st.underline);
+        for (int style : lexerStylesOf(static_cast<TextElement>(e))) {
+            m_lexer->setFont(f, style);
+            m_lexer->setColor(st.foreground.isValid() ? st.foreground : text, style);
+            m_lexer->setPaper(st.background.isValid() ? st.background : paper, style);
+        }
+    }
+}
+
+QsciLexer* CodeEditor::scriptLexer() const
+{
+    return m_lexer;
 }
 
 QFont CodeEditor::editorFont() const
@@ -178,6 +226,7 @@ void CodeEditor::setBackgroundColor(const QColor& color)
 {
     m_lexer->setDefaultPaper(color);
     m_lexer->setPaper(color);
+    applyStyles();
 }
 
 QStringList CodeEditor::lines() const

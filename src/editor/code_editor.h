@@ -51,6 +51,26 @@ public:
     QFont editorFont() const;
     void setBackgroundColor(const QColor& color);
 
+    // How each kind of script text looks; an invalid colour takes the editor's own.
+    enum TextElement {
+        Asm,
+        Comment,
+        Directive,
+        Identifier,
+        Keyword,
+        Number,
+        String,
+        Symbol,
+        kTextElementCount
+    };
+    struct TextStyle {
+        QColor foreground, background;
+        bool bold = false, italic = false, underline = false;
+    };
+    void setTextStyle(TextElement element, const TextStyle& style);
+    TextStyle textStyle(TextElement element) const { return m_styles[element]; }
+    QsciLexer* scriptLexer() const;
+
     bool canPaste() const;
     QString wordAtCaret() const;
     // The text of a 0-based line without its line end.
@@ -117,6 +137,8 @@ private:
     QList<int> m_reserved;
     void releaseReservedKeys();
 
+    void applyStyles();
+    std::array<TextStyle, kTextElementCount> m_styles{};
     QsciLexerPascal* m_lexer = nullptr;
     int m_errorLine = -1;
     int m_paintedLine = -1;

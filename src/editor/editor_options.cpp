@@ -25,8 +25,12 @@ std::unique_ptr<vcl::Component> builtIn()
     return c;
 }
 
+constexpr std::int64_t kClNone = 0x1FFFFFFF;
+
 QColor colorOf(std::int64_t v, const QColor& systemColor)
 {
+    if (v == kClNone)
+        return QColor();
     // Negative values are the system's colours, which this editor takes from its own palette.
     if (v < 0)
         return systemColor;
@@ -121,10 +125,31 @@ void EditorOptions::applyTo(CodeEditor& editor) const
         const auto spacing = c.integer("ExtraLineSpacing");
         if (spacing >= 0 && spacing < 40)
             editor.setExtraDescent(static_cast<int>(spacing));
+        editor.setWhitespaceVisibility(has(flags, "eoShowSpecialChars") ? QsciScintilla::WsVisible
+                                                                        : QsciScintilla::WsInvisible);
+        for (int e = 0; e < CodeEditor::kTextElementCount; ++e) {
+            const std::string attr = std::string("Highlighter.") + highlighterAttributeName(e) + ".";
+            CodeEditor::TextStyle st;
+            st.foreground = colorOf(c.integer(attr + "Foreground"), QColor());
+            st.background = colorOf(c.integer(attr + "Background"), QColor());
+            const std::vector<std::string> style = c.value(attr + "Style").elements;
+            st.bold = has(style, "fsBold");
+            st.italic = has(style, "fsItalic");
+            st.underline = has(style, "fsUnderline");
+            editor.setTextStyle(static_cast<CodeEditor::TextElement>(e), st);
+        }
         editor.applyKeystrokes(readKeystrokes(c));
     } catch (...) {
         // A value the editor cannot take leaves the rest as it was.
     }
+}
+
+const char* highlighterAttributeName(int textElement)
+{
+    static const char* const kNames[CodeEditor::kTextElementCount] = {
+        "AsmAttri", "CommentAttri", "DirectiveAttri", "IdentifierAttri",
+        "KeyAttri", "NumberAttri",  "StringAttri",    "SymbolAttri"};
+    return textElement >= 0 && textElement < CodeEditor::kTextElementCount ? kNames[textElement] : "";
 }
 
 fs::path editorOptionsReadPath(const fs::path& installDir)

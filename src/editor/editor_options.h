@@ -41,6 +41,9 @@ private:
     std::unique_ptr<vcl::Component> m_container;
 };
 
+// The name of a highlighter attribute in the options ("CommentAttri" …), by kind of text.
+const char* highlighterAttributeName(int textElement);
+
 // Where Editor.opt is read from and written to for an install directory.
 std::filesystem::path editorOptionsReadPath(const std::filesystem::path& installDir);
 std::filesystem::path editorOptionsWritePath(const std::filesystem::path& installDir);
