@@ -2,6 +2,7 @@
 // in a single pass, so a run over many matches stays linear in the size of the text.
 #include "editor/text_search.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <Qsci/qsciscintilla.h>
@@ -209,10 +210,18 @@ int searchReplace(QsciScintilla& editor, const QString& search, const QString& r
     int found = 0;
     bool ask = options.prompt && confirm;
     long shift = 0; // bytes added by the replacements before the current match (text order)
+    // A run without questions tells of its changes once at the end: Scintilla's notice of each change
+    // costs a walk over the text before it (for accessibility), which many matches make quadratic.
+    const long eventMask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
     std::optional<QSignalBlocker> quiet;
+    auto goQuiet = [&] {
+        quiet.emplace(&editor);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+    };
     if (!ask)
-        quiet.emplace(&editor); // one change notice at the end instead of one per match
+        goQuiet();
     bool changed = false;
+    long lastEnd = 0;
     editor.beginUndoAction();
     const int count = static_cast<int>(hits.size());
     for (int k = 0; k < count; ++k) {
@@ -232,7 +241,7 @@ int searchReplace(QsciScintilla& editor, const QString& search, const QString& r
                 continue;
             if (answer == ReplaceAnswer::ReplaceAll) {
                 ask = false;
-                quiet.emplace(&editor);
+                goQuiet();
             }
         }
         const QByteArray utf8 = h.replacement.toUtf8();
@@ -240,15 +249,23 @@ int searchReplace(QsciScintilla& editor, const QString& search, const QString& r
         editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, start + h.byteLength);
         editor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
                              utf8.constData());
-        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, start + static_cast<long>(utf8.size()));
+        if (ask)
+            editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, start + static_cast<long>(utf8.size()));
+        lastEnd = start + static_cast<long>(utf8.size());
         shift += static_cast<long>(utf8.size()) - h.byteLength;
         changed = true;
     }
     editor.endUndoAction();
+    if (changed)
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, lastEnd); // after the last replacement
     if (quiet) {
+        editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
         quiet.reset();
-        if (changed)
+        if (changed) {
             emit editor.textChanged();
+            QAccessibleEvent updated(&editor, QAccessible::TextUpdated);
+            QAccessible::updateAccessibility(&updated);
+        }
     }
     return found;
 }
