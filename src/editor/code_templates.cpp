@@ -4,9 +4,9 @@
 #include "editor/code_editor.h"
 #include "editor/completion_popup.h"
 #include "editor/completion_source.h"
-#include "platform/atomic_file.h"
 #include "platform/system_folders.h"
 #include "platform/text_encoding.h"
+#include "platform/whole_file.h"
 
 #include <QKeyEvent>
 

@@ -3,8 +3,8 @@
 
 #include "editor/code_editor.h"
 #include "editor/editor_keys.h"
-#include "platform/atomic_file.h"
 #include "platform/system_folders.h"
+#include "platform/whole_file.h"
 #include "vcl/class_registry.h"
 #include "vcl/component.h"
 #include "vcl/form_stream.h"

@@ -3,8 +3,8 @@
 
 #include "editor/code_editor.h"
 #include "editor/editor_ui.h"
-#include "platform/atomic_file.h"
 #include "platform/lang.h"
+#include "platform/whole_file.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>

@@ -1,37 +1,19 @@
-// Script files and their includes.
+// The script file a command is given.
 #include "lmbtool/script_files.h"
 
+#include "lmbtool/command.h"
 #include "platform/text_encoding.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "platform/whole_file.h"
 
 namespace lmbtool {
 
 bool readScriptFile(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto bytes = platform::readWholeFile(platform::pathFromText(path), kMaxInputFile);
+    if (!bytes)
         return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = platform::ansiToUtf8(ss.str());
+    text = platform::ansiToUtf8(*bytes);
     return true;
-}
-
-pascal::IncludeCallback includeFromFolder()
-{
-    return [](const std::string& including, const std::string& name, pascal::IncludeFile& out) {
-        const std::filesystem::path p =
-            (std::filesystem::path(including).parent_path() / name).lexically_normal();
-        std::string text;
-        if (!readScriptFile(p.string(), text))
-            return false;
-        out.text = std::move(text);
-        out.path = p.string();
-        return true;
-    };
 }
 
 } // namespace lmbtool

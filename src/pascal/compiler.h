@@ -19,6 +19,7 @@
 #pragma once
 
 #include "pascal/messages.h"
+#include "pascal/param_mode.h"
 #include "pascal/preprocessor.h"
 #include "pascal/registration.h"
 #include "pascal/source_map.h"
@@ -33,8 +34,6 @@
 namespace pascal {
 
 class Program; // the checked, resolved program (pascal/program.h)
-
-enum class ParamMode { Value, Const, Var, Out };
 
 // A routine as the callbacks see it.
 struct RoutineInfo {

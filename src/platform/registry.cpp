@@ -1,9 +1,9 @@
 // The settings store file: reading, writing, locking; see registry.h.
 #include "platform/registry.h"
 
-#include "platform/atomic_file.h"
 #include "platform/system_folders.h"
 #include "platform/text_encoding.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
