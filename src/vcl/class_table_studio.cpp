@@ -340,9 +340,10 @@ class TSynEditKeyStrokes : TCollection items=TSynEditKeyStroke
 
 # The script highlighter's colours and styles, one attribute per kind of text.
 class TSynHighlighterAttributes : TPersistent
-  published Background: TColor = clNone
-  published Foreground: TColor = clNone
-  published Style: TFontStyles = []
+  published Background: TColor
+  published Foreground: TColor
+  published Style: TFontStyles
+  init Background = clNone, Foreground = clNone, Style = []
 
 class TSynPasSynAttributes : TPersistent
   published AsmAttri: TSynHighlighterAttributes
