@@ -143,6 +143,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
         if (m_errorLine != -1 || m_paintedLine != -1)
             setErrorLine(-1);
         emit textEdited();
+        emit statusChanged(); // what can be undone changed; the caret's move follows later
     });
 }
 

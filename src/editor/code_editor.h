@@ -110,7 +110,7 @@ signals:
     void studioCommand(int command);
     // A bookmark was set or cleared from the keyboard or through toggleBookmarkAtCaret.
     void bookmarkToggled(int number);
-    // The caret moved, the selection or the read-only state changed.
+    // The caret moved, the selection, the read-only state or the text changed.
     void statusChanged();
     // The user changed the text (typing, pasting, undo); setLines does not count.
     void textEdited();

@@ -472,8 +472,9 @@ bool TPageSetupDlg::store(PrintSettings& s)
         for (int pos = 0; pos < 3; ++pos)
             readField(m_texts[part][pos], kPositions[pos], parts[part]->items);
         // Line by line, left to right.
-        std::stable_sort(parts[part]->items.begin(), parts[part]->items.end(),
-                         [](const HeaderFooterItem& a, const HeaderFooterItem& b) { return a.line < b.line; });
+        std::stable_sort(
+            parts[part]->items.begin(), parts[part]->items.end(),
+            [](const HeaderFooterItem& a, const HeaderFooterItem& b) { return a.line < b.line; });
         parts[part]->mirrorPosition = m_mirrorPosition[part]->isChecked();
         parts[part]->line = m_line[part]->isChecked();
         parts[part]->box = m_box[part]->isChecked();

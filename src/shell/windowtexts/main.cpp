@@ -3,6 +3,11 @@
 // text the windows translate and switching back to English restores them all.
 //
 //   lmb_windowtexts FILE.lng
+#include "editor/code_editor.h"
+#include "editor/editor_options_dialog.h"
+#include "editor/editor_ui.h"
+#include "editor/print_dialogs.h"
+#include "editor/search_dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/path_macros.h"
 #include "shell/main_form.h"
@@ -31,6 +36,12 @@ public:
     bool startDetached(const QString&, const QStringList&) override { return false; }
 };
 
+class SilentEditorUi : public editor::EditorUi {
+public:
+    void message(const QString&, const QString&, Icon) override {}
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,7 +62,31 @@ int main(int argc, char** argv)
     }
     SilentPrompter prompter;
     shell::TMainForm main(prompter);
-    const QList<QWidget*> windows{&main, main.projectSettingsForm(), main.selectForm()};
+    // The editor's dialogs, made on use in the studio.
+    SilentEditorUi ui;
+    editor::TTextSearchDialog search;
+    editor::TTextReplaceDialog replace;
+    editor::TConfirmReplaceDialog confirm;
+    editor::TGotoLineForm gotoLine;
+    editor::TCodeTempEditor templateEditor;
+    editor::TEditorOptionsDialog options(ui);
+    editor::TELPrint print;
+    editor::TPageSetupDlg pageSetup(ui);
+    editor::ScriptPrinter printer;
+    editor::CodeEditor script;
+    editor::TTestPrintPreviewDlg preview(printer, script, ui);
+    const QList<QWidget*> windows{&main,
+                                  main.projectSettingsForm(),
+                                  main.selectForm(),
+                                  &search,
+                                  &replace,
+                                  &confirm,
+                                  &gotoLine,
+                                  &templateEditor,
+                                  &options,
+                                  &print,
+                                  &pageSetup,
+                                  &preview};
     for (QWidget* w : windows) {
         const std::string section = w->objectName().toStdString();
         for (const auto& [key, text] : shell::windowTexts(w))
