@@ -42,7 +42,8 @@ std::string script5000()
     while (lines < 4990) {
         ++n;
         const std::string name = "Handler" + std::to_string(n);
-        s += "procedure " + name + "(Sender: TObject; Count: Integer);\r\n"
+        s += "procedure " + name +
+             "(Sender: TObject; Count: Integer);\r\n"
              "var I: Integer; S: string; L: TLabel;\r\n"
              "begin\r\n"
              "  S := '';\r\n"
