@@ -41,7 +41,6 @@ std::string withoutTrailingSeparator(std::string text);
 // Files the studio writes into its install folder (Editor.opt, data/CodeTemplates.dci …) go to the
 // per-user folder $XDG_DATA_HOME/Lumeni Zarerud/ under the same relative path when the install
 // folder cannot be written; readers look in the per-user folder first.
-bool isWritableFolder(const std::filesystem::path& folder);
 std::filesystem::path userInstallFolder();
 std::filesystem::path installFileReadPath(const std::filesystem::path& installDir,
                                           const std::filesystem::path& relative);
