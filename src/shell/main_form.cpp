@@ -5,6 +5,7 @@
 #include "compile/compile_feature.h"
 #include "designer/design_form_feature.h"
 #include "editor/code_editor.h"
+#include "editor/editor_feature.h"
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
@@ -135,6 +136,9 @@ void TMainForm::createFeatures()
     m_compile = compile.get();
     m_features.push_back(std::move(compile));
     m_features.push_back(std::make_unique<tools::ToolsFeature>());
+    auto editorServices = std::make_unique<editor::EditorFeature>();
+    m_editorServices = editorServices.get();
+    m_features.push_back(std::move(editorServices));
     for (const auto& feature : m_features)
         feature->install(*this);
 }
@@ -282,6 +286,11 @@ void TMainForm::updateCommandStates()
 {
     for (const auto& feature : m_features)
         feature->updateCommandStates();
+}
+
+void TMainForm::translateWindow(QWidget* window)
+{
+    TranslateForm(window);
 }
 
 int TMainForm::runDialog(QDialog& dialog)

@@ -125,8 +125,6 @@ void TMainForm::readCreationSettings()
     m_helpHint = lang("SFORHELPPRESSF1");
     m_status->setPanelText(0, m_helpHint);
 
-    m_editorOptions = editor::EditorOptions::load(editor::editorOptionsReadPath(platform::sourceDir()));
-    m_editorOptions.applyTo(*m_editor);
     // Text of projects made on Windows that is not UTF-8 is read in this code page from now on.
     platform::setAnsiCodePage(st::ansiCodePageSetting());
 
@@ -377,7 +375,7 @@ void TMainForm::restorePosition()
 void TMainForm::writeClosingSettings()
 {
     // In the order of the closing steps; an error ends the sequence, except for the files whose
-    // failures are ignored (Editor.opt), after which the remaining values are still written.
+    // failures are ignored (the features' files), after which the remaining values are still written.
     platform::Registry::Batch batch(platform::Registry::currentUser());
     try {
         st::general::Skin.write(qstd(m_skin));
@@ -391,10 +389,6 @@ void TMainForm::writeClosingSettings()
         st::RecentFiles recent;
         recent.setItems(std::move(items));
         recent.save();
-        try {
-            m_editorOptions.save(editor::editorOptionsWritePath(platform::sourceDir()));
-        } catch (...) {
-        }
 
         const Qt::WindowStates s = windowState();
         st::position::State.write(s & Qt::WindowMaximized ? 2 : (s & Qt::WindowMinimized ? 1 : 0));

@@ -749,7 +749,7 @@ void TestMainForm::editMenuFollowsTheEditor()
     emit m.menu("Edit1")->aboutToShow();
     QVERIFY(!m.action("Undo1")->isEnabled());
     QVERIFY(!m.action("Copy1")->isEnabled());
-    QVERIFY(!m.action("Find1")->isEnabled()); // a command of a later part
+    QVERIFY(m.action("Find1")->isEnabled());
 
     e.setFocus();
     e.setCaret(1, 6);
