@@ -11,7 +11,10 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s)
 {
@@ -196,9 +199,15 @@ int IniFile::readInteger(std::string_view section, std::string_view key, int def
     return static_cast<int>(n);
 }
 
-bool IniFile::hasSection(std::string_view section) const { return findSection(section) != nullptr; }
+bool IniFile::hasSection(std::string_view section) const
+{
+    return findSection(section) != nullptr;
+}
 
-std::vector<std::string> IniFile::sections() const { return m_sectionOrder; }
+std::vector<std::string> IniFile::sections() const
+{
+    return m_sectionOrder;
+}
 
 std::vector<std::string> IniFile::keys(std::string_view section) const
 {
@@ -221,19 +230,39 @@ size_t IniFile::sectionEnd(size_t header) const
     return i;
 }
 
-void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+namespace {
+
+std::string singleLine(std::string_view value)
 {
     std::string v(value);
     for (char& c : v)
         if (c == '\r' || c == '\n')
             c = ' ';
-    const bool quote = !v.empty() && (isBlank(v.front()) || isBlank(v.back()) ||
-                                      (v.size() >= 2 && v.front() == v.back() &&
-                                       (v.front() == '"' || v.front() == '\'')));
+    return v;
+}
+
+} // namespace
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string v = singleLine(value);
+    const bool quote =
+        !v.empty() && (isBlank(v.front()) || isBlank(v.back()) ||
+                       (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'')));
     if (quote) {
         v.insert(v.begin(), '"');
         v.push_back('"');
     }
+    putEntry(section, key, v);
+}
+
+void IniFile::writeRawString(std::string_view section, std::string_view key, std::string_view value)
+{
+    putEntry(section, key, singleLine(value));
+}
+
+void IniFile::putEntry(std::string_view section, std::string_view key, const std::string& v)
+{
     m_finalEol = true;
     const SectionIndex* s = findSection(section);
     if (!s) {
@@ -254,8 +283,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     size_t pos = sectionEnd(s->header);
     while (pos > s->header + 1 && m_lines[pos - 1].kind == Kind::Blank)
         --pos;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(pos),
-                   parseLine(std::string(key) + "=" + v));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(pos), parseLine(std::string(key) + "=" + v));
     reindex();
 }
 
@@ -301,7 +329,10 @@ std::string IniFile::bytes() const
     return text;
 }
 
-bool IniFile::save(const fs::path& file) const { return writeFileAtomically(file, bytes()); }
+bool IniFile::save(const fs::path& file) const
+{
+    return writeFileAtomically(file, bytes());
+}
 
 std::string readProfileString(const fs::path& file, std::string_view section, std::string_view key,
                               std::string_view def)
