@@ -1,5 +1,7 @@
 // The runtime's entry point. Today it draws forms (the snapshot switch); running a project's script
 // comes with the runtime itself.
+#include "platform/text_encoding.h"
+#include "player/about_box.h"
 #include "player/snapshot.h"
 
 #include <QApplication>
@@ -10,6 +12,10 @@
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (platform::equalsNoCase(a, "/ABOUT"))
+            return player::runAboutBox(argc, argv);
+    }
     player::SnapshotRequest request;
     std::string error;
     if (player::parseSnapshotArguments(args, request, error)) {

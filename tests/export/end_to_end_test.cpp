@@ -52,6 +52,11 @@ TEST(ExportEndToEnd, SingleExecutableRunsAndGivesItsProjectBack)
     EXPECT_NE(version.out.find("040904e4 CompanyName: Acme\n"), std::string::npos);
     EXPECT_NE(version.out.find("040904e4 FileDescription: Welcome menu\n"), std::string::npos);
 
+    // The copy's About box shows what the export wrote.
+    const auto about = run(home, out / "Welcome.exe", {"/ABOUT"});
+    EXPECT_EQ(about.status, 123);
+    EXPECT_EQ(about.out.rfind("Welcome menu\nVersion 1.2.3.0\nAcme\n", 0), 0u) << about.out;
+
     const fs::path back = home.root() / "back.lmb";
     const auto extracted = run(home, dist("EXE2LMB"), {(out / "Welcome.exe").string(), back.string()});
     ASSERT_EQ(extracted.status, 0) << extracted.out;
