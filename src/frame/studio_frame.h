@@ -145,6 +145,9 @@ public:
     // --- The project, the editor, the Messages list, the status bar ------------------------------
     virtual project::Project& project() = 0;
     virtual void setModified(bool on) = 0;
+    // Saves the project to `path` (compiling it first; an empty path asks for one, as Save As does).
+    // True when the file was written.
+    virtual bool SaveProject(const QString& path) = 0;
     // The form being designed, or nullptr while there is none.
     virtual const vcl::Component* designedForm() const = 0;
     virtual editor::CodeEditor& editor() = 0;

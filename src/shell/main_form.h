@@ -115,7 +115,7 @@ public:
     void Save();
     void SaveAs();
     // Writes the project; an empty path asks for one. True when the file was written.
-    bool SaveProject(const QString& path);
+    bool SaveProject(const QString& path) override;
     // Replaces the project with the file's; true on success.
     bool LoadProject(const QString& path, bool addToRecent);
     void ProjectSettings();
