@@ -510,7 +510,7 @@ void Interpreter::callHost(std::uint32_t import, Value* base, int argc, Value* s
             result = Value::string(o->className());
     } else {
         std::string name = imp.className.empty() ? imp.name : imp.className + "." + imp.name;
-        throw RuntimeError("Not implemented: " + name);
+        throw RuntimeError(name + " is not implemented yet");
     }
     for (int i = 0; i < argc; ++i) {
         std::uint8_t mode = imp.modes[static_cast<std::size_t>(i)];

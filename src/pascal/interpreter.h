@@ -8,7 +8,7 @@
 // Run-time errors end the run with a RuntimeError that carries the message and the source position of
 // the statement that failed; ExitProcess-style ends come as Halt. Host routines, methods and
 // properties are bound once when the interpreter is made; a declared one without an implementation
-// fails with "Not implemented: Name" when it is called.
+// fails with "Name is not implemented yet" when it is called.
 #pragma once
 
 #include "pascal/bindings.h"
