@@ -35,6 +35,21 @@ std::vector<ImportedVariable> formVariables(const DesignFormInfo& form)
     return vars;
 }
 
+void configureProjectCompiler(pascal::Compiler& compiler, std::vector<ImportedVariable> variables)
+{
+    compiler.setUsesCallback([vars = std::move(variables)](pascal::UsesRequest& u) {
+        if (!platform::equalsNoCase(u.unitName, "SYSTEM")) {
+            u.reportError(pascal::messageText(pascal::MessageCode::UnknownIdentifier, ""));
+            return false;
+        }
+        registerSystemDeclarations(u.registrar);
+        registerImportedVariables(u.registrar, vars);
+        return true;
+    });
+    compiler.setExportCheck([](pascal::ExportRequest&) { return true; });
+    compiler.setExternalCallback([](pascal::ExternalRequest&) { return true; });
+}
+
 CompileOutcome CompilerHost::compile(const CompileRequest& request)
 {
     CompileOutcome out;
@@ -54,19 +69,8 @@ CompileOutcome CompilerHost::compile(const CompileRequest& request)
     const std::size_t length = out.composedText.size();
 
     pascal::Compiler compiler;
-    const std::vector<ImportedVariable> vars =
-        request.form ? formVariables(*request.form) : std::vector<ImportedVariable>{};
-    compiler.setUsesCallback([&vars](pascal::UsesRequest& u) {
-        if (!platform::equalsNoCase(u.unitName, "SYSTEM")) {
-            u.reportError(pascal::messageText(pascal::MessageCode::UnknownIdentifier, ""));
-            return false;
-        }
-        registerSystemDeclarations(u.registrar);
-        registerImportedVariables(u.registrar, vars);
-        return true;
-    });
-    compiler.setExportCheck([](pascal::ExportRequest&) { return true; });
-    compiler.setExternalCallback([](pascal::ExternalRequest&) { return true; });
+    configureProjectCompiler(compiler,
+                             request.form ? formVariables(*request.form) : std::vector<ImportedVariable>{});
     CompileProgress* progress = request.progress;
     compiler.setLineProgress([progress, length](std::size_t position) {
         if (progress && length > 0)

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace pascal {
+class Compiler;
+}
+
 namespace script {
 
 // Icons of the Messages list rows (indexes of the shared status image list).
@@ -65,5 +69,10 @@ private:
 
 // The imported variables of a design form: the form as TForm, then each component under its class.
 std::vector<ImportedVariable> formVariables(const DesignFormInfo& form);
+
+// Sets a compiler up as every compile of a project is set up, the studio's and the runtime's alike:
+// unit SYSTEM is the script interface plus these imported variables, any other unit is refused with
+// the unknown-identifier error, every routine may be exported and every external one is accepted.
+void configureProjectCompiler(pascal::Compiler& compiler, std::vector<ImportedVariable> variables);
 
 } // namespace script
