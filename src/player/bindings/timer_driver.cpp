@@ -38,7 +38,7 @@ TimerDriver::~TimerDriver()
 bool TimerDriver::running(const vcl::Component& timer) const
 {
     auto it = m_timers.find(&timer);
-    return it != m_timers.end() && it->second->isActive();
+    return it != m_timers.end() && it->second && it->second->isActive();
 }
 
 void TimerDriver::refresh(vcl::Component& timer)
