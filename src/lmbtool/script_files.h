@@ -1,5 +1,5 @@
 // Reading the script file a command is given: its bytes taken as the editor would hold them (text
-// made on Windows taken as Windows-1252). Its includes go through the studio's include resolver
+// made on Windows taken in the ANSI code page). Its includes go through the studio's include resolver
 // (script/include_files.h).
 #pragma once
 

@@ -508,23 +508,26 @@ void Parser::parseParams(Signature& sig)
         fail(MessageCode::Custom, "Too many parameters");
 }
 
+// A parameter `array of T` is a dynamic array, as in the original engine, which has no open arrays of
+// their own: SetLength works on it, and it can be assigned to a dynamic array or returned. A static
+// array of T passed to it arrives as a copy. `array of const` stays an open array of values.
 const Type* Parser::parseParamType(bool& openArray)
 {
     if (m_tok.isKeyword(KW_ARRAY) && peek().isKeyword(KW_OF)) {
         advance();
         advance();
         openArray = true;
-        Type* t = m_env.newType(TK::OpenArray);
         if (acceptKeyword(KW_CONST)) {
+            Type* t = m_env.newType(TK::OpenArray, "array of const");
             t->arrayOfConst = true;
             t->elem = m_env.tVariant;
-            t->name = "array of const";
             return t;
         }
-        t->elem = parseTypeName();
-        t->arrayOfConst = t->elem->kind == TK::Variant;
-        t->name = "array of " + t->elem->name;
-        t->depth = t->elem->depth + 1;
+        const Type* elem = parseTypeName();
+        Type* t = m_env.newType(TK::DynArray, "array of " + elem->name);
+        t->elem = elem;
+        t->arrayParam = true;
+        t->depth = elem->depth + 1;
         checkSize(t);
         return t;
     }
@@ -573,16 +576,27 @@ Routine* Parser::parseHeader(bool isFunction, bool isConstructor, NameId& name, 
     return nullptr;
 }
 
+// Types written out in a heading (`array of T`) are new types each time they are read, so a forward
+// declaration and its body compare them by what they are made of.
+static bool sameHeadingType(const Type* x, const Type* y)
+{
+    if (x == y)
+        return true;
+    if (!x || !y || x->kind != y->kind)
+        return false;
+    if (x->kind == TK::OpenArray)
+        return x->elem == y->elem;
+    return x->kind == TK::DynArray && x->name == y->name && sameHeadingType(x->elem, y->elem);
+}
+
 static bool sameSignature(const Signature& a, const Signature& b)
 {
-    if (a.params.size() != b.params.size() || a.result != b.result)
+    if (a.params.size() != b.params.size() || !sameHeadingType(a.result, b.result))
         return false;
     for (std::size_t i = 0; i < a.params.size(); ++i) {
         if (a.params[i].mode != b.params[i].mode || a.params[i].name != b.params[i].name)
             return false;
-        const Type* x = a.params[i].type;
-        const Type* y = b.params[i].type;
-        if (x != y && !(x->kind == TK::OpenArray && y->kind == TK::OpenArray && x->elem == y->elem))
+        if (!sameHeadingType(a.params[i].type, b.params[i].type))
             return false;
     }
     return true;
@@ -626,7 +640,7 @@ void Parser::parseRoutine()
             advance();
             isExternal = true;
         } else if (d == "STDCALL" || d == "CDECL" || d == "REGISTER" || d == "PASCAL" || d == "SAFECALL" ||
-                   d == "OVERLOAD") {
+                   d == "OVERLOAD" || d == "EXPORT") {
             advance();
         } else {
             break;

@@ -126,6 +126,7 @@ private:
     Stmt* makeAssign(Expr* target, Expr* value, std::uint32_t pos);
     Stmt* newStmt(SK kind, std::uint32_t pos);
     bool endsFlow(const Stmt* s) const;
+    bool startsStatement(const Token& t) const;
 
     // --- expressions
     Expr* parseExpr();
@@ -165,6 +166,7 @@ private:
     bool procCompatible(const Signature& target, const Signature& source) const;
     Expr* procAddress(Routine* r, const Type* target, std::uint32_t pos);
     Expr* wrapConst(Expr* e, const Type* to, std::uint32_t pos);
+    Expr* arrayConstructor(Expr* cons, const Type* to);
 
     Environment& m_env;
     Lexer m_lex;

@@ -64,7 +64,8 @@ struct Type {
     IntKind ik = IntKind::S32;
     FloatKind fk = FloatKind::Double;
     bool longBool = false;
-    bool arrayOfConst = false;       // OpenArray of const / of Variant
+    bool arrayOfConst = false;       // OpenArray of const
+    bool arrayParam = false;         // DynArray of a parameter `array of T`: takes static arrays too
     std::string name;                // the declared name, or a text for anonymous types
     std::int64_t low = 0, high = 0;  // ordinal range, static array bounds
     const Type* elem = nullptr;      // set element, array element
@@ -204,6 +205,7 @@ enum class Intrinsic : int {
     Random,
     GetArrayLength,
     SetArrayLength,
+    Concat,
 };
 
 } // namespace pascal

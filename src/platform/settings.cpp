@@ -34,7 +34,7 @@ std::vector<SettingInfo> buildCatalogue()
         info(ShouldDrawImages), info(ShouldDrawSeparator), info(ShowTips), info(ShowWelcome), info(TipNo),
         info(FirstTime), info(EmbeddedCompression), info(ConstantsList), info(LastConstant), info(ExportPath),
         info(GenerateAutorunInf), info(SingleExe), info(UpxIt), info(IncludeFlash),
-        info(FlashPlayerInstallerCmdLine),
+        info(FlashPlayerInstallerCmdLine), info(CodePage),
         info(position::Left), info(position::Top), info(position::Width), info(position::Height),
         info(position::State),
         info(search::Regex), info(search::WholeWords), info(search::TextAtCaret), info(search::SelectionOnly),
@@ -65,6 +65,12 @@ std::string Text::read(std::string_view current) const { return ReadRegValue(sec
 void Text::write(std::string_view value) const { WriteRegValue(section, name, value); }
 
 std::string mru::itemName(int index) { return "ITEM_" + std::to_string(index); }
+
+int ansiCodePageSetting()
+{
+    const int stored = general::CodePage.read();
+    return stored != 0 && isSupportedCodePage(stored) ? stored : localeCodePage();
+}
 
 std::span<const SettingInfo> catalogue()
 {

@@ -85,7 +85,12 @@ inline constexpr Bool UpxIt{S, "UPX It !", true};
 inline constexpr Bool IncludeFlash{S, "IncludeFlash", false}; // written only
 inline constexpr Text FlashPlayerInstallerCmdLine{S, "FlashPlayerInstallerCMDLINE",
                                                   "CAB:%PLDIR%\\bin\\swflash.cab"};
+// The Windows code page of text in files made on Windows; 0 follows the user's locale.
+inline constexpr Int CodePage{S, "CodePage", 0};
 } // namespace general
+
+// The stored CodePage when this system can decode it, else the code page of the user's locale.
+int ansiCodePageSetting();
 
 // The main window; written at close with State first, then the normal-state bounds.
 namespace position {

@@ -38,10 +38,9 @@ std::vector<ImportedVariable> formVariables(const DesignFormInfo& form)
 void configureProjectCompiler(pascal::Compiler& compiler, std::vector<ImportedVariable> variables)
 {
     compiler.setUsesCallback([vars = std::move(variables)](pascal::UsesRequest& u) {
-        if (!platform::equalsNoCase(u.unitName, "SYSTEM")) {
-            u.reportError(pascal::messageText(pascal::MessageCode::UnknownIdentifier, ""));
+        // There are no units besides SYSTEM; the compiler names the unit as the script spells it.
+        if (!platform::equalsNoCase(u.unitName, "SYSTEM"))
             return false;
-        }
         registerSystemDeclarations(u.registrar);
         registerImportedVariables(u.registrar, vars);
         return true;

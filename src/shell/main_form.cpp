@@ -1,14 +1,15 @@
-// TMainForm: creation, the panels, hints into status panel 0, themes, help and closing.
+// TMainForm: creation, the panels and the features, the frame's services, hints into status
+// panel 0, themes, help and closing.
 #include "shell/main_form.h"
 
+#include "compile/compile_feature.h"
+#include "designer/design_form_feature.h"
 #include "editor/code_editor.h"
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
-#include "shell/design_form_window.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
-#include "shell/panels.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
 #include "shell/skins.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <algorithm>
 
 namespace shell {
@@ -36,7 +38,9 @@ namespace {
 
 TMainForm* g_instance = nullptr;
 
-QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& title, QWidget* content)
+// A dockable panel; its content comes with `content` or later from a feature.
+QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& title,
+                      QWidget* content = nullptr)
 {
     auto* dock = new QDockWidget(title, owner);
     dock->setObjectName(name);
@@ -44,8 +48,10 @@ QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& ti
     body->setObjectName("dockBody");
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
-    content->setParent(body);
-    layout->addWidget(content);
+    if (content) {
+        content->setParent(body);
+        layout->addWidget(content);
+    }
     dock->setWidget(body);
     return dock;
 }
@@ -82,6 +88,7 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
     buildMenus();
     buildToolbars();
     buildPanels();
+    createFeatures();
     buildSkinsMenu();
     connectEditor();
 
@@ -91,7 +98,6 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
         return runDialog(*form) == QDialog::Accepted ? form->password() : QString();
     };
 
-    m_eventLists = script::EventLists::load(platform::sourceDir() / "data");
     m_languageName =
         QString::fromStdString(platform::readLanguageInfo(platform::currentLanguageFile()).displayName());
     for (const auto& file : platform::languageFiles(platform::sourceDir() / "language"))
@@ -109,15 +115,86 @@ TMainForm::~TMainForm()
     if (g_instance == this)
         g_instance = nullptr;
     m_prompter.passwordPrompt = nullptr;
-    delete m_designForm.data();
+    // The features let go of their windows while the frame still stands.
+    m_features.clear();
+}
+
+void TMainForm::createFeatures()
+{
+    auto designer = std::make_unique<designer::DesignFormFeature>();
+    m_designer = designer.get();
+    m_features.push_back(std::move(designer));
+    auto compile = std::make_unique<compile::CompileFeature>();
+    m_compile = compile.get();
+    m_features.push_back(std::move(compile));
+    for (const auto& feature : m_features)
+        feature->install(*this);
+}
+
+QAction* TMainForm::claimCommand(const QString& name)
+{
+    QAction* a = m_actions.value(name);
+    if (!a)
+        qFatal("The main window's menus hold no command named %s", qPrintable(name));
+    a->setProperty("lmbPending", QVariant());
+    a->setEnabled(true);
+    return a;
+}
+
+QAction* TMainForm::addCommand(const QString& menuName, const frame::Command& command)
+{
+    return addItem(m_menus.value(menuName), command.name, command.caption, command.shortcut, command.hint,
+                   command.icon);
+}
+
+void TMainForm::setPanelContent(const QString& name, QWidget* content)
+{
+    QDockWidget* dock = panel(name);
+    QWidget* body = dock->widget();
+    content->setParent(body);
+    body->layout()->addWidget(content);
+}
+
+QPoint TMainForm::newWindowPosition() const
+{
+    return m_editor->mapToGlobal(QPoint(24, 24));
+}
+
+const vcl::Component* TMainForm::designedForm() const
+{
+    const designer::DesignFormWindow* form = m_designer->designForm();
+    return form ? &form->model().root() : nullptr;
+}
+
+designer::DesignFormWindow* TMainForm::designForm() const
+{
+    return m_designer->designForm();
+}
+
+bool TMainForm::Compile()
+{
+    return m_compile->Compile();
+}
+
+QString TMainForm::composedScript() const
+{
+    return m_compile->composedScript();
+}
+
+frame::MessagesList& TMainForm::messagesList()
+{
+    return *m_messages;
+}
+
+frame::StatusLine& TMainForm::status()
+{
+    return *m_status;
 }
 
 void TMainForm::buildPanels()
 {
-    m_palette = new PalettePanel(this);
-    m_pnlControls = makeDock(this, "pnlControls", "Controls", m_palette);
-    m_inspector = new InspectorPanel(this);
-    m_pnlInspector = makeDock(this, "pnlInspector", "Inspector", m_inspector);
+    m_pnlControls = makeDock(this, "pnlControls", "Controls");
+    m_pnlInspector = makeDock(this, "pnlInspector", "Inspector");
     m_messages = new MessagesPanel(m_prompter, this);
     m_pnlMessages = makeDock(this, "TBXDockablePanel1", "Messages", m_messages);
     addDockWidget(Qt::LeftDockWidgetArea, m_pnlControls);
@@ -140,8 +217,16 @@ void TMainForm::buildPanels()
         connect(dock, &QDockWidget::visibilityChanged, a, [a, dock] { a->setChecked(!dock->isHidden()); });
     }
 
-    m_messages->dialogActiveHook = [this](bool on) { setDialogActive(on); };
+    m_messages->setFrame(this);
     connect(m_messages, &MessagesPanel::sourceRequested, this, &TMainForm::showSourcePosition);
+}
+
+// View Source of the Messages list: the row's position in the script, marked.
+void TMainForm::showSourcePosition(int row, int column)
+{
+    m_editor->setCaret(row, column);
+    m_editor->setFocus();
+    m_editor->setErrorLine(row);
 }
 
 QDockWidget* TMainForm::panel(const QString& name) const
@@ -175,11 +260,6 @@ void TMainForm::updateEditorStatus()
     updateEditMenu();
 }
 
-void TMainForm::setModified(bool on)
-{
-    m_modified = on;
-}
-
 void TMainForm::setTestRunActive(bool on)
 {
     m_testRunActive = on;
@@ -189,18 +269,20 @@ void TMainForm::setTestRunActive(bool on)
 
 void TMainForm::updateCommandStates()
 {
-    const bool idle = !m_compiling && !m_testRunActive;
-    action("TBXItem39")->setEnabled(idle);
-    action("EditedForm1")->setEnabled(!m_testRunActive);
+    for (const auto& feature : m_features)
+        feature->updateCommandStates();
 }
 
 int TMainForm::runDialog(QDialog& dialog)
 {
-    const bool was = m_dialogActive;
-    m_dialogActive = true;
-    const int result = m_prompter.execDialog(dialog);
-    m_dialogActive = was;
-    return result;
+    const frame::DialogScope open(*this);
+    return m_prompter.execDialog(dialog);
+}
+
+void TMainForm::endWork()
+{
+    if (--m_working == 0 && !m_handovers.isEmpty())
+        QTimer::singleShot(0, this, &TMainForm::takeHandovers);
 }
 
 // --- Hints -----------------------------------------------------------------------------------
@@ -225,11 +307,6 @@ void TMainForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !QApplication::activeModalWidget())
         m_dialogActive = false;
     QMainWindow::changeEvent(event);
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -266,8 +343,8 @@ void TMainForm::applySkin(const QString& name)
     m_themeColor = colors.dock;
     m_toolWindowColor = colors.toolWindow;
     setStyleSheet(skinStyleSheet(colors));
-    m_palette->setThemeColor(colors.dock);
-    m_inspector->setThemeColor(colors.dock);
+    for (const auto& feature : m_features)
+        feature->themeChanged(colors.dock);
     update();
 }
 
@@ -292,9 +369,11 @@ void TMainForm::showHelpOf()
 {
     // A keyword opens its page at once; the general topic would only stand in front of it.
     QString word;
-    if (m_inspector->hasFocusedRow())
-        word = m_inspector->focusedRowName();
-    else if (m_editor->hasFocus() || !m_editor->wordAtCaret().isEmpty())
+    for (const auto& feature : m_features) {
+        if (word.isEmpty())
+            word = feature->helpKeyword();
+    }
+    if (word.isEmpty() && (m_editor->hasFocus() || !m_editor->wordAtCaret().isEmpty()))
         word = m_editor->wordAtCaret();
     if (!word.isEmpty())
         helpKeyword(word);
@@ -306,7 +385,7 @@ void TMainForm::showHelpOf()
 
 void TMainForm::closeWithoutQuestions()
 {
-    m_modified = false;
+    m_project.modified = false;
     m_testRunActive = false;
     close();
 }
@@ -323,9 +402,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
-    if (m_designForm)
-        m_designForm->allowClose();
-    delete m_designForm.data();
+    for (const auto& feature : m_features)
+        feature->closing();
     writeClosingSettings();
     event->accept();
 }

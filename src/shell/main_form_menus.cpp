@@ -47,7 +47,8 @@ QMenu* TMainForm::addSubmenu(QMenu* parent, const QString& name, const QString& 
     return menu;
 }
 
-// An item whose command belongs to a part of the studio that is not built yet: shown, never enabled.
+// An item whose command belongs to a feature: shown, and disabled until the feature claims it (a part
+// of the studio that is not built yet never does).
 void TMainForm::pending(QAction* action)
 {
     action->setEnabled(false);
@@ -189,9 +190,8 @@ void TMainForm::buildViewMenu()
     QAction* messages =
         addItem(m, "Messages1", "&Messages", QString(), "Messages|Shows or hides the messages", "messages");
     messages->setCheckable(true);
-    connect(
-        addItem(m, "EditedForm1", "E&dited Form", "F12", "Edited Form|Shows the form being designed", "form"),
-        &QAction::triggered, this, &TMainForm::ShowEditedForm);
+    pending(addItem(m, "EditedForm1", "E&dited Form", "F12", "Edited Form|Shows the form being designed",
+                    "form"));
     m->addSeparator();
 
     QMenu* bars = addSubmenu(m, "Toolbars1", "Toolbars", "Toolbars|Show/Hide Toolbars");
@@ -250,8 +250,7 @@ void TMainForm::buildProjectMenu()
 void TMainForm::buildRunMenu()
 {
     QMenu* m = addSubmenu(nullptr, "Run1", "&Run");
-    connect(addItem(m, "TBXItem39", "&Compile", "Ctrl+F9", "Compile|Checks the script", "compile"),
-            &QAction::triggered, this, &TMainForm::CompileCommand);
+    pending(addItem(m, "TBXItem39", "&Compile", "Ctrl+F9", "Compile|Checks the script", "compile"));
     pending(addItem(m, "TBXItem41", "&Run", "F9", "Run|Runs the project", "run"));
     pending(
         addItem(m, "TBXItem42", "&Stop Running", "Ctrl+F2", "Stop Running|Ends the running project", "stop"));

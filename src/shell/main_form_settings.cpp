@@ -9,9 +9,9 @@
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/system_folders.h"
+#include "platform/text_encoding.h"
 #include "shell/early_startup.h"
 #include "shell/main_form.h"
-#include "shell/panels.h"
 #include "shell/status_bar.h"
 #include "shell/translate.h"
 
@@ -20,12 +20,10 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <algorithm>
 #include <map>
 
@@ -114,10 +112,8 @@ void TMainForm::readCreationSettings()
     setWindowTitle(m_titleBase);
     st::general::InstallDir.write(platform::withoutTrailingSeparator(platform::sourceDir().string()));
 
-    QTreeWidget* props = m_inspector->properties();
-    props->header()->resizeSection(0, st::general::Inspector1Splitter.read(props->header()->sectionSize(0)));
-    QTreeWidget* events = m_inspector->events();
-    events->header()->resizeSection(0, st::general::Inspector2Splitter.read(events->header()->sectionSize(0)));
+    for (const auto& feature : m_features)
+        feature->readSettings();
 
     try {
         restoreLayouts();
@@ -130,6 +126,8 @@ void TMainForm::readCreationSettings()
 
     m_editorOptions = editor::EditorOptions::load(editor::editorOptionsReadPath(platform::sourceDir()));
     m_editorOptions.applyTo(*m_editor);
+    // Text of projects made on Windows that is not UTF-8 is read in this code page from now on.
+    platform::setAnsiCodePage(st::ansiCodePageSetting());
 
     applySkin(QString::fromStdString(st::general::Skin.read()));
 
@@ -383,8 +381,8 @@ void TMainForm::writeClosingSettings()
     platform::Registry::Batch batch(platform::Registry::currentUser());
     try {
         st::general::Skin.write(qstd(m_skin));
-        st::general::Inspector1Splitter.write(m_inspector->properties()->header()->sectionSize(0));
-        st::general::Inspector2Splitter.write(m_inspector->events()->header()->sectionSize(0));
+        for (const auto& feature : m_features)
+            feature->writeSettings();
         saveLayouts();
         // The entries are stored as the list holds them, already expanded.
         std::vector<std::string> items;

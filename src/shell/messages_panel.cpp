@@ -1,16 +1,16 @@
 // The Messages list and its menu.
 #include "shell/messages_panel.h"
 
+#include "platform/whole_file.h"
 #include "shell/studio_icons.h"
 #include "shell/translate.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace shell {
 
@@ -126,18 +126,19 @@ bool MessagesPanel::saveMessages()
     request.filter = "*.txt (*.txt)";
     request.defaultSuffix = "txt";
     request.overwritePrompt = true;
-    if (dialogActiveHook)
-        dialogActiveHook(true);
-    const QString path = m_prompter.saveFileName(request);
-    if (dialogActiveHook)
-        dialogActiveHook(false);
+    QString path;
+    {
+        std::optional<frame::DialogScope> asking;
+        if (m_frame)
+            asking.emplace(*m_frame);
+        path = m_prompter.saveFileName(request);
+    }
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    for (int i = 0; ok && i < count(); ++i)
-        ok = file.write((m_list->topLevelItem(i)->text(0) + "\n").toUtf8()) >= 0;
-    if (ok && file.commit())
+    QString text;
+    for (int i = 0; i < count(); ++i)
+        text += m_list->topLevelItem(i)->text(0) + "\n";
+    if (platform::writeFileAtomically(path.toStdString(), text.toStdString()))
         return true;
     m_prompter.message(lang("ErrorSaving", {path}), lang("Serror"), MessageIcon::Error);
     return false;

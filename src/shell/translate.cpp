@@ -20,9 +20,6 @@
 namespace shell {
 namespace {
 
-constexpr const char* kHintProperty = "lmbHint";
-constexpr const char* kNoTranslateProperty = "lmbNoTranslate";
-
 QString read(const platform::IniFile& ini, const std::string& section, const QString& key,
              const QString& current)
 {
@@ -166,43 +163,9 @@ platform::IniFile currentLanguage()
 
 } // namespace
 
-QString shortHint(const QString& hint)
-{
-    const int bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.left(bar);
-}
-
-QString longHint(const QString& hint)
-{
-    const int bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}
-
-void setHint(QObject* object, const QString& hint)
-{
-    object->setProperty(kHintProperty, hint);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setToolTip(shortHint(hint).isEmpty() ? action->text() : shortHint(hint));
-        action->setStatusTip(longHint(hint));
-    } else if (auto* w = qobject_cast<QWidget*>(object)) {
-        w->setToolTip(shortHint(hint));
-        w->setStatusTip(longHint(hint));
-    }
-}
-
-QString hintOf(const QObject* object)
-{
-    return object->property(kHintProperty).toString();
-}
-
-void setNotTranslated(QWidget* window)
-{
-    window->setProperty(kNoTranslateProperty, true);
-}
-
 void TranslateForm(QWidget* window, const platform::IniFile& language)
 {
-    if (!window || window->objectName().isEmpty() || window->property(kNoTranslateProperty).toBool())
+    if (!window || window->objectName().isEmpty() || isNotTranslated(window))
         return;
     walk(window, language, window->objectName().toStdString());
 }

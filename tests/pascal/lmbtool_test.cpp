@@ -60,6 +60,7 @@ TEST(Lmbtool, RunEndsWithTheScriptsCode)
     const Row rows[] = {
         {"begin\n  Writeln('hello');\nend.\n", 0, "hello\n"},
         {"begin\n  Writeln('bye');\n  ExitProcess(7);\nend.\n", 7, "bye\n"},
+        {"begin\n  Writeln(Format('%d%s', [1, Concat('a', 'b')]));\nend.\n", 0, "1ab\n"},
         {"var Z: Integer;\nbegin\n  Z := 0;\n  Writeln(IntToStr(1 div Z));\nend.\n", 30,
          "Runtime error at (4:22): Division by zero\n"},
         {"begin\n  Nope;\nend.\n", 1, "[Error] (2:3): Unknown identifier 'Nope'\n"},

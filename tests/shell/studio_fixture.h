@@ -6,6 +6,7 @@
 #include "platform/lang.h"
 #include "platform/path_macros.h"
 #include "platform/temp_files.h"
+#include "platform/text_encoding.h"
 #include "shell/main_form.h"
 #include "support/temp_home.h"
 
@@ -145,6 +146,7 @@ struct Studio {
             main.reset();
         }
         platform::setCurrentLanguageFile({});
+        platform::setAnsiCodePage(1252); // as a window made with other settings may have left it
     }
     // The file name in the home folder.
     QString path(const QString& name) const

@@ -4,6 +4,8 @@
 #include "editor/code_editor.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
+#include "platform/text_encoding.h"
+#include "project/project_file.h"
 #include "shell/messages_panel.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
@@ -11,6 +13,8 @@
 #include "shell/startup.h"
 #include "shell/status_bar.h"
 #include "studio_fixture.h"
+#include "vcl/component.h"
+#include "vcl/form_stream.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -110,6 +114,7 @@ private slots:
     void toolsMenuFromTheSettings();
     void helpOpensPagesOfTheDocumentation();
     void editMenuFollowsTheEditor();
+    void windowsTextReadsInTheCodePageSetting();
 };
 
 void TestMainForm::startsWithAFreshProfile()
@@ -706,6 +711,41 @@ void TestMainForm::editMenuFollowsTheEditor()
     QVERIFY(!m.action("Paste1")->isEnabled());
     QVERIFY(m.action("Copy1")->isEnabled());
     m.setTestRunActive(false);
+}
+
+// Projects made on a Russian and on a Japanese Windows hold their script in Windows-1251 and
+// Shift-JIS: the editor shows it in the code page of the settings, and saving writes it as UTF-8.
+void TestMainForm::windowsTextReadsInTheCodePageSetting()
+{
+    struct Row {
+        int codePage;
+        std::string line;
+        QString shown;
+    };
+    const Row rows[] = {{1251, "  ShowMessage('\xCF\xF0\xE8\xE2\xE5\xF2'); // \xF2\xE5\xF1\xF2",
+                         "  ShowMessage('Привет'); // тест"},
+                        {932, "  ShowMessage('\x93\xFA\x96\x7B\x8C\xEA'); // \x83\x65\x83\x58\x83\x67",
+                         "  ShowMessage('日本語'); // テスト"}};
+    for (const Row& row : rows) {
+        Studio s([&] { platform::settings::general::CodePage.write(row.codePage); });
+        shell::TMainForm& m = *s.main;
+        QCOMPARE(platform::ansiCodePage(), row.codePage);
+        project::Project p;
+        auto form = vcl::Component::create("TForm");
+        form->setName("Form1");
+        p.formStream = vcl::writeComponentStream(*form);
+        p.lines = {"begin", row.line, "end."};
+        const QString path = s.path("Windows.lmb");
+        project::Progress progress;
+        project::writeProjectFile(path.toStdString(), p, "", project::SaveOptions{}, progress);
+
+        QVERIFY(m.LoadProject(path, true));
+        QCOMPARE(m.codeEditor()->lines().value(1), row.shown);
+        m.codeEditor()->setCaret(1, 1);
+        QTest::keyClicks(m.codeEditor(), "{x}");
+        m.Save();
+        QCOMPARE(jsonLines(dump(path)).value(1), row.shown);
+    }
 }
 
 QTEST_MAIN(TestMainForm)

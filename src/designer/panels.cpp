@@ -1,9 +1,9 @@
 // The Controls and Inspector panels.
-#include "shell/panels.h"
+#include "designer/panels.h"
 
+#include "designer/design_form_model.h"
+#include "frame/theme.h"
 #include "script/property_filters.h"
-#include "shell/design_form_model.h"
-#include "shell/skins.h"
 #include "vcl/palette.h"
 #include "vcl/property_editing.h"
 
@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace shell {
+namespace designer {
 namespace {
 
 QString colorSheet(const char* widget, const QColor& color)
 {
     return QString("%1 { background: %2; color: %3; }")
-        .arg(widget, color.name(), readableTextOn(color).name());
+        .arg(widget, color.name(), frame::readableTextOn(color).name());
 }
 
 } // namespace
@@ -160,4 +160,4 @@ QString InspectorPanel::focusedRowName() const
     return tree->currentItem() ? tree->currentItem()->text(0) : QString();
 }
 
-} // namespace shell
+} // namespace designer

@@ -1,7 +1,7 @@
 // The design form window. Controls are drawn as framed boxes so their bounds read at a glance.
-#include "shell/design_form_window.h"
+#include "designer/design_form_window.h"
 
-#include "shell/translate.h"
+#include "frame/hints.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace shell {
+namespace designer {
 namespace {
 
 // "&Say hello" as the control shows it: "&" marks the accelerator, "&&" is an ampersand.
@@ -27,11 +27,12 @@ QString withoutAccelerator(const QString& caption)
 }
 
 } // namespace
-DesignFormWindow::DesignFormWindow(std::unique_ptr<DesignFormModel> model, Prompter& prompter, QWidget* owner)
+DesignFormWindow::DesignFormWindow(std::unique_ptr<DesignFormModel> model, frame::Prompter& prompter,
+                                   QWidget* owner)
     : QWidget(owner, Qt::Window), m_model(std::move(model)), m_prompter(prompter)
 {
     // The object name is the form's own; the studio's language file must not translate it.
-    setNotTranslated(this);
+    frame::setNotTranslated(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     refresh();
 }
@@ -124,7 +125,8 @@ void DesignFormWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    m_prompter.message(lang("SCLOSEATRUNTIME"), lang("SNOTALLOWED"), MessageIcon::Warning);
+    m_prompter.message(frame::lang("SCLOSEATRUNTIME"), frame::lang("SNOTALLOWED"),
+                       frame::MessageIcon::Warning);
 }
 
-} // namespace shell
+} // namespace designer

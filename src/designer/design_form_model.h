@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace shell {
+namespace designer {
 
 class DesignFormModel {
 public:
@@ -41,4 +41,4 @@ private:
 QString componentText(const vcl::Component& c, const char* property);
 int componentInteger(const vcl::Component& c, const char* property, int def = 0);
 
-} // namespace shell
+} // namespace designer

@@ -15,7 +15,7 @@ namespace vcl {
 class Component;
 }
 
-namespace shell {
+namespace designer {
 
 class DesignFormModel;
 
@@ -55,4 +55,4 @@ private:
     std::vector<const vcl::Component*> m_flat;
 };
 
-} // namespace shell
+} // namespace designer

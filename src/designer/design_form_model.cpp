@@ -1,9 +1,9 @@
 // The design form's component tree and its stream.
-#include "shell/design_form_model.h"
+#include "designer/design_form_model.h"
 
 #include "vcl/form_stream.h"
 
-namespace shell {
+namespace designer {
 
 std::unique_ptr<DesignFormModel> DesignFormModel::newForm()
 {
@@ -84,4 +84,4 @@ int componentInteger(const vcl::Component& c, const char* property, int def)
     }
 }
 
-} // namespace shell
+} // namespace designer

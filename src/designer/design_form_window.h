@@ -4,18 +4,18 @@
 // designed form stays for the life of the project); New and Open replace it.
 #pragma once
 
-#include "shell/design_form_model.h"
-#include "shell/prompter.h"
+#include "designer/design_form_model.h"
+#include "frame/prompter.h"
 
 #include <QWidget>
 #include <memory>
 
-namespace shell {
+namespace designer {
 
 class DesignFormWindow : public QWidget {
     Q_OBJECT
 public:
-    DesignFormWindow(std::unique_ptr<DesignFormModel> model, Prompter& prompter, QWidget* owner);
+    DesignFormWindow(std::unique_ptr<DesignFormModel> model, frame::Prompter& prompter, QWidget* owner);
     ~DesignFormWindow() override;
 
     const DesignFormModel& model() const { return *m_model; }
@@ -32,9 +32,9 @@ private:
     void addViews(QWidget* parent, const vcl::Component& container);
 
     std::unique_ptr<DesignFormModel> m_model;
-    Prompter& m_prompter;
+    frame::Prompter& m_prompter;
     QWidget* m_surface = nullptr;
     bool m_closeAllowed = false;
 };
 
-} // namespace shell
+} // namespace designer
