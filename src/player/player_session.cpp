@@ -264,6 +264,13 @@ std::optional<std::string> PlayerSession::selectFromList(const std::string& capt
     return r;
 }
 
+std::optional<int> PlayerSession::selectColor(int color)
+{
+    auto r = m_dialogs.selectColor(color);
+    throwIfEnded();
+    return r;
+}
+
 // ---- RuntimeHost: the form's window ----------------------------------------------------------------
 
 int PlayerSession::showModal(vcl::Component& form)

@@ -3,6 +3,7 @@
 
 #include "platform/path_macros.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -188,6 +189,18 @@ std::optional<std::string> RuntimeDialogs::selectFromList(const std::string& cap
     if (!ok)
         return std::nullopt;
     return picked.toStdString();
+}
+
+std::optional<int> RuntimeDialogs::selectColor(int color)
+{
+    if (m_headless)
+        return std::nullopt;
+    // TColor keeps blue in the high byte: $00BBGGRR.
+    const QColor initial(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    const QColor picked = QColorDialog::getColor(initial, m_parent);
+    if (!picked.isValid())
+        return std::nullopt;
+    return picked.red() | (picked.green() << 8) | (picked.blue() << 16);
 }
 
 } // namespace player

@@ -28,6 +28,7 @@ public:
     std::optional<std::string> selectFromList(const std::string& caption, const std::string& prompt,
                                               const std::string& selected,
                                               const std::vector<std::string>& items);
+    std::optional<int> selectColor(int color);
 
 private:
     bool m_headless;

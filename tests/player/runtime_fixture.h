@@ -48,6 +48,7 @@ public:
     std::optional<std::string> selectFromList(const std::string& caption, const std::string& prompt,
                                               const std::string& selected,
                                               const std::vector<std::string>& items) override;
+    std::optional<int> selectColor(int color) override { return color ^ 0xFFFFFF; }
     int showModal(vcl::Component& form) override;
     void showForm(vcl::Component& form) override;
     void hideForm(vcl::Component& form) override;

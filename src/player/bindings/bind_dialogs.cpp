@@ -116,7 +116,15 @@ void aboutMe(Runtime& rt, HostCall& c)
     rt.host().messageBox(str(c, 0) + "\n\n" + str(c, 1), "About " + str(c, 0), 0x40);
 }
 
+void selectColor(Runtime& rt, HostCall& c)
+{
+    const int def = static_cast<int>(c.arg(0).asInt());
+    c.result = Value::integer(rt.host().selectColor(def).value_or(def));
+}
+
 constexpr BindingRow kRows[] = {
+    routine("SelectColor", selectColor),
+    routine("SelectColorEX", selectColor),
     routine("ShowMessage", showMessage),
     routine("Writeln", showMessage),
     routine("Readln", readln),

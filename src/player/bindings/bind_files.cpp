@@ -13,6 +13,7 @@
 #include "player/bindings/strings_object.h"
 #include "project/crc32.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -230,6 +231,70 @@ void listFilesRecursive(Runtime& rt, HostCall& c)
             list->add(showPath ? it->path().string() : it->path().filename().string());
     }
 }
+// ListFiles(Path, Mask, var List, ShowPath): the files directly in Path.
+void listFiles(Runtime& rt, HostCall& c)
+{
+    auto* list = c.var(2).objectAs<StringsObject>();
+    if (!list) {
+        list = new StringListObject(&rt);
+        c.var(2) = Value::object(list);
+    }
+    const std::string mask = str(c, 1);
+    const bool showPath = c.arg(3).asBool();
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(nativePath(str(c, 0)), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && matches(it->path().filename().string(), mask))
+            names.push_back(showPath ? it->path().string() : it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    list->setLines(std::move(names));
+}
+
+// CopyFilesAndOrDirs(From, To, Title, Window, YesToAll) and DeleteFilesAndOrDirs: the shell's file
+// operations without their windows; From may name several items separated by ';'. 0 when all went.
+std::vector<fs::path> itemsOf(const std::string& list)
+{
+    std::vector<fs::path> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ';' || list[i] == '\0') {
+            if (i > start)
+                out.push_back(nativePath(list.substr(start, i - start)));
+            start = i + 1;
+        }
+    return out;
+}
+
+void copyFilesAndOrDirs(Runtime&, HostCall& c)
+{
+    const fs::path to = nativePath(str(c, 1));
+    std::error_code ec;
+    int failures = 0;
+    for (const fs::path& from : itemsOf(str(c, 0))) {
+        const fs::path target = fs::is_directory(to, ec) ? to / from.filename() : to;
+        fs::copy(from, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            ++failures;
+    }
+    c.result = Value::integer(failures);
+}
+
+void deleteFilesAndOrDirs(Runtime&, HostCall& c)
+{
+    int failures = 0;
+    for (const fs::path& p : itemsOf(str(c, 0))) {
+        std::error_code ec;
+        if (p.empty() || p == p.root_path() || !fs::exists(fs::symlink_status(p, ec))) {
+            ++failures;
+            continue;
+        }
+        fs::remove_all(p, ec);
+        if (ec)
+            ++failures;
+    }
+    c.result = Value::integer(failures);
+}
+
 void listFolders(Runtime& rt, HostCall& c)
 {
     auto* list = new StringListObject(&rt);
@@ -387,6 +452,9 @@ constexpr BindingRow kRows[] = {
     routine("GetFileSize", getFileSize),
     routine("ListFilesRecursive", listFilesRecursive),
     routine("ListFolders", listFolders),
+    routine("ListFiles", listFiles),
+    routine("CopyFilesAndOrDirs", copyFilesAndOrDirs),
+    routine("DeleteFilesAndOrDirs", deleteFilesAndOrDirs),
     routine("PatchFile", patchFile),
     routine("ReadStringFromFile", readStringFromFile),
     routine("SaveStringToFile", saveStringToFile),

@@ -126,7 +126,20 @@ void writeToRegistry(Runtime&, HostCall& c)
                  : platform::RegValue::string(v.asString()));
 }
 
+// RegQueryStringValue(Root, SubKey, Name, var Result): a string value only.
+void queryString(Runtime&, HostCall& c)
+{
+    auto reg = store(c.arg(0));
+    const auto v = reg ? reg->value(keyPath(str(c, 1)), str(c, 2)) : std::nullopt;
+    const bool ok = v && v->type == platform::RegValue::Type::String;
+    if (ok)
+        c.var(3) = Value::string(v->text);
+    c.result = Value::boolean(ok);
+}
+
 constexpr BindingRow kRows[] = {
+    routine("RegQueryStringValue", queryString),
+    routine("RegQueryMultiStringValue", queryString),
     routine("RegGetSubkeyNames", getNames<true>),
     routine("RegGetValueNames", getNames<false>),
     routine("RegWriteStringValue", writeString),

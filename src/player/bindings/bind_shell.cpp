@@ -118,7 +118,8 @@ void usingWinNT(Runtime&, HostCall& c)
 
 // Starts a program with its parameters, or opens a document or address with the desktop's handler.
 // `wait`: until the program ends, the windows keep processing events. False when nothing started.
-bool launch(Runtime& rt, const std::string& target, const std::string& parameters, bool wait)
+bool launch(Runtime& rt, const std::string& target, const std::string& parameters, bool wait,
+            const std::string& folder = {}, int* exitCode = nullptr)
 {
     const QString file = QString::fromStdString(nativePath(target).string());
     const QFileInfo info(file);
@@ -139,15 +140,21 @@ bool launch(Runtime& rt, const std::string& target, const std::string& parameter
             args = {info.exists() ? info.absoluteFilePath() : file};
         }
     }
+    const QString workingDir =
+        QString::fromStdString(folder.empty() ? std::string() : nativePath(folder).string());
     if (!wait)
-        return QProcess::startDetached(program, args);
+        return QProcess::startDetached(program, args, workingDir);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
     p.start(program, args);
     if (!p.waitForStarted(10000))
         return false;
     while (!p.waitForFinished(20))
         rt.host().processMessages();
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return true;
 }
 
@@ -174,6 +181,31 @@ void fileExec(Runtime& rt, HostCall& c)
     c.result = Value::boolean(
         launch(rt, words.front().toStdString(), rest.join(' ').toStdString(), c.arg(2).asBool()));
 }
+// ShellExec(Filename, Params, WorkingDir, ShowCmd, var ErrorCode): starts or opens, does not wait.
+void shellExec(Runtime& rt, HostCall& c)
+{
+    const bool ok = launch(rt, str(c, 0), str(c, 1), false, str(c, 2));
+    c.var(4) = Value::integer(ok ? 0 : 2); // ERROR_FILE_NOT_FOUND
+    c.result = Value::boolean(ok);
+}
+// FileExecEx(CommandLine, Hide, Wait, var ResultCode): as FileExec, with the program's exit code.
+void fileExecEx(Runtime& rt, HostCall& c)
+{
+    const QStringList words = QProcess::splitCommand(QString::fromStdString(str(c, 0)));
+    int code = 0;
+    bool ok = false;
+    if (!words.isEmpty()) {
+        QStringList rest = words.mid(1);
+        for (QString& w : rest)
+            if (w.contains(' '))
+                w = '"' + w + '"';
+        ok = launch(rt, words.front().toStdString(), rest.join(' ').toStdString(), c.arg(2).asBool(), {},
+                    &code);
+    }
+    c.var(3) = Value::integer(code);
+    c.result = Value::boolean(ok);
+}
+
 void startBrowser(Runtime&, HostCall& c)
 {
     QString url = QString::fromStdString(str(c, 0));
@@ -199,6 +231,8 @@ constexpr BindingRow kRows[] = {
     routine("AppExec", appExec),
     routine("ExecAndWait", execAndWait),
     routine("FileExec", fileExec),
+    routine("FileExecEx", fileExecEx),
+    routine("ShellExec", shellExec),
     routine("StartNewBrowserWindow", startBrowser),
 };
 

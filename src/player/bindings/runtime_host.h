@@ -51,6 +51,8 @@ public:
     virtual std::optional<std::string> selectFromList(const std::string& caption, const std::string& prompt,
                                                       const std::string& selected,
                                                       const std::vector<std::string>& items) = 0;
+    // A colour as TColor ($00BBGGRR); nothing when cancelled.
+    virtual std::optional<int> selectColor(int color) = 0;
 
     // ---- the form's windows
     // Shows the form and waits until it closes; the modal result.
