@@ -2,14 +2,13 @@
 #include "editor/editor_options.h"
 
 #include "editor/code_editor.h"
+#include "platform/file_handle.h"
 #include "platform/system_folders.h"
 #include "platform/whole_file.h"
 #include "vcl/class_registry.h"
 #include "vcl/component.h"
 #include "vcl/form_stream.h"
 #include "vcl/text_form.h"
-
-#include <unistd.h>
 
 namespace editor {
 namespace {
@@ -134,7 +133,7 @@ fs::path editorOptionsReadPath(const fs::path& installDir)
 
 fs::path editorOptionsWritePath(const fs::path& installDir)
 {
-    if (::access(installDir.c_str(), W_OK) == 0)
+    if (platform::isWritableFolder(installDir))
         return installDir / "Editor.opt";
     return userFolder() / "Editor.opt";
 }

@@ -57,6 +57,13 @@ struct FileInfo {
     bool isRegular() const { return kind == FileKind::Regular; }
 };
 
+// Whether two looks at a path found the same file unchanged: the same file, size and modification
+// time.
+inline bool unchanged(const FileInfo& a, const FileInfo& b)
+{
+    return a.id == b.id && a.size == b.size && a.modified == b.modified;
+}
+
 // The file a path names (following symbolic links), or nothing when there is none or it cannot be
 // reached.
 std::optional<FileInfo> fileInfo(const std::filesystem::path& path);
@@ -98,6 +105,8 @@ public:
     void seek(std::uint64_t offset);
     void truncate(std::uint64_t size);
     void setPermissions(std::uint32_t permissions);
+    // Sets the modification time (to the second); best effort, never throws.
+    void setModificationTime(std::int64_t secondsSince1970) noexcept;
     // Makes what was written durable.
     void sync();
     // Starts writing a range to the disk while more is produced, so that the final sync() has little
@@ -138,9 +147,9 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    // A file named `name` directly inside the folder, created or emptied for writing; with
-    // `exclusive`, an existing name fails with EEXIST.
-    File createFile(const std::string& name, bool exclusive);
+    // A file named `name` directly inside the folder, created or emptied for writing. A symbolic
+    // link of that name is replaced by the new file, never written through.
+    File createFile(const std::string& name);
     // Makes the folder's entries (new names, renames) durable.
     void sync();
 
@@ -148,6 +157,11 @@ private:
     int m_fd = -1;
     std::filesystem::path m_path;
 };
+
+// Whether the program may create files in `folder`.
+bool isWritableFolder(const std::filesystem::path& folder);
+// Whether `file` is a program the user may start.
+bool isExecutableFile(const std::filesystem::path& file);
 
 // Moves `from` over `to` in one step (both in the same folder or at least on the same file system).
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -163,6 +177,9 @@ struct LocalTime {
     int day = 0;   // 1..31
     int hour = 0, minute = 0, second = 0;
     int weekDay = 0; // 0 = Sunday
+    int yearDay = 0; // 0 = 1 January
+    bool daylightSaving = false;
+    long utcOffsetSeconds = 0; // east of UTC
 };
 std::optional<LocalTime> localTime(std::int64_t secondsSince1970);
 

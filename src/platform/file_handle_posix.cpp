@@ -237,6 +237,12 @@ void File::setPermissions(std::uint32_t permissions)
         throwFileError("cannot change the permissions of " + quoted(m_path), errno);
 }
 
+void File::setModificationTime(std::int64_t secondsSince1970) noexcept
+{
+    const struct timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(secondsSince1970), 0}};
+    ::futimens(m_fd, times);
+}
+
 void File::sync()
 {
     if (const int code = injected(FileStep::Sync))
@@ -354,16 +360,25 @@ Folder::~Folder()
         ::close(m_fd);
 }
 
-File Folder::createFile(const std::string& name, bool exclusive)
+File Folder::createFile(const std::string& name)
 {
     const fs::path full = m_path / name;
     if (const int code = injected(FileStep::Create))
         throwFileError("cannot create " + quoted(full), code);
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | (exclusive ? O_EXCL : 0);
-    int fd;
-    do
-        fd = ::openat(m_fd, name.c_str(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
+    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    auto openIn = [this, &name](int extra) {
+        int fd;
+        do
+            fd = ::openat(m_fd, name.c_str(), flags | extra, 0666);
+        while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    int fd = openIn(0);
+    if (fd < 0 && errno == ELOOP) {
+        // A symbolic link of that name is replaced by the file, never written through.
+        if (::unlinkat(m_fd, name.c_str(), 0) == 0)
+            fd = openIn(O_EXCL);
+    }
     if (fd < 0)
         throwFileError("cannot create " + quoted(full), errno);
     return File(fd, full);
@@ -383,6 +398,16 @@ void renameFile(const fs::path& from, const fs::path& to)
         throwFileError("cannot replace " + quoted(to), code);
     if (::rename(from.c_str(), to.c_str()) != 0)
         throwFileError("cannot replace " + quoted(to), errno);
+}
+
+bool isWritableFolder(const fs::path& folder)
+{
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+bool isExecutableFile(const fs::path& file)
+{
+    return ::access(file.c_str(), X_OK) == 0;
 }
 
 void removeFileQuietly(const fs::path& path) noexcept
@@ -408,8 +433,18 @@ std::optional<LocalTime> localTime(std::int64_t secondsSince1970)
     std::tm tm{};
     if (!::localtime_r(&t, &tm))
         return std::nullopt;
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                     tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+    LocalTime local;
+    local.year = tm.tm_year + 1900;
+    local.month = tm.tm_mon + 1;
+    local.day = tm.tm_mday;
+    local.hour = tm.tm_hour;
+    local.minute = tm.tm_min;
+    local.second = tm.tm_sec;
+    local.weekDay = tm.tm_wday;
+    local.yearDay = tm.tm_yday;
+    local.daylightSaving = tm.tm_isdst > 0;
+    local.utcOffsetSeconds = tm.tm_gmtoff;
+    return local;
 }
 
 std::string pathText(const fs::path& path)

@@ -1,8 +1,9 @@
 // Linux answers to the system folder questions; see system_folders.h.
 #include "platform/system_folders.h"
 
+#include "platform/file_handle.h"
+
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -115,13 +116,15 @@ std::string mountPointOf(const fs::path& path)
     fs::path p = fs::weakly_canonical(path, ec);
     if (ec || p.empty())
         p = path;
-    struct stat st {};
-    while (::stat(p.c_str(), &st) != 0 && p.has_parent_path() && p != p.parent_path())
+    std::optional<FileInfo> info = fileInfo(p);
+    while (!info && p.has_parent_path() && p != p.parent_path()) {
         p = p.parent_path();
-    const dev_t dev = st.st_dev;
+        info = fileInfo(p);
+    }
+    const std::uint64_t device = info ? info->id.device : 0;
     while (p.has_parent_path() && p != p.parent_path()) {
-        struct stat up {};
-        if (::stat(p.parent_path().c_str(), &up) != 0 || up.st_dev != dev)
+        const std::optional<FileInfo> up = fileInfo(p.parent_path());
+        if (!up || up->id.device != device)
             break;
         p = p.parent_path();
     }

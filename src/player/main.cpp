@@ -2,12 +2,13 @@
 // project. See player_command_line.h for the command line and exit_codes.h for the exit codes.
 #include "platform/system_folders.h"
 #include "platform/temp_files.h"
+#include "platform/temp_folder_guard.h"
 #include "platform/version.h"
 #include "player/exit_codes.h"
 #include "player/player_command_line.h"
 #include "player/player_session.h"
 #include "player/project_location.h"
-#include "player/temp_folder_guard.h"
+#include "player/snapshot.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -48,11 +49,45 @@ int inform(int argc, char** argv, const std::string& title, const std::string& t
     return exitCode;
 }
 
+// /SNAPSHOT=OUT.png [/SNAPSHOTDELAY=MS] [/DESIGN] FILE: a picture of the form, then the end.
+int snapshot(int argc, char** argv, const player::SnapshotRequest& request)
+{
+    // A snapshot never needs a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool script = !request.design && player::isProjectFile(request.input);
+    if (script) {
+        try {
+            platform::guardTemporaryFolder(platform::TemporaryFiles::instance().createAppDir());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "player: %s\n", e.what());
+            return player::kExitScriptError;
+        }
+    }
+    int rc = player::kExitScriptError;
+    {
+        QApplication app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        rc = script ? player::runScriptSnapshot(request) : player::runSnapshot(request);
+    }
+    platform::TemporaryFiles::instance().removeAll();
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    player::SnapshotRequest request;
+    std::string error;
+    if (player::parseSnapshotArguments(args, request, error)) {
+        if (!error.empty()) {
+            std::fprintf(stderr, "player: %s\n", error.c_str());
+            return player::kExitScriptError;
+        }
+        return snapshot(argc, argv, request);
+    }
     const player::PlayerCommandLine cmd = player::parsePlayerCommandLine(args);
     switch (cmd.action) {
     case player::PlayerAction::Usage:
@@ -72,7 +107,7 @@ int main(int argc, char** argv)
     }
     // Before any thread exists: the folder and the helper that removes it however the run ends.
     try {
-        player::guardTemporaryFolder(platform::TemporaryFiles::instance().createAppDir());
+        platform::guardTemporaryFolder(platform::TemporaryFiles::instance().createAppDir());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "player: %s\n", e.what());
         return player::kExitScriptError;

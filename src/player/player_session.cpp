@@ -1,6 +1,7 @@
 // One run of a project; see player_session.h.
 #include "player/player_session.h"
 
+#include "components/form_view.h"
 #include "pascal/runtime_error.h"
 #include "platform/path_macros.h"
 #include "platform/system_folders.h"
@@ -40,7 +41,11 @@ PlayerSession::~PlayerSession()
 {
     m_exiting = true;
     m_link.disconnect();
+    if (m_view)
+        m_view->setEventSink(nullptr);
     m_window.reset();
+    m_view = nullptr;
+    m_sink.reset();
     m_timers.reset();
     m_vm.reset();
     m_rt.reset();
@@ -141,7 +146,14 @@ void PlayerSession::prepare()
     m_rt->attach(m_vm.get());
     bindVariables(*m_rt, *m_vm);
     m_timers = std::make_unique<TimerDriver>(*m_rt);
+    m_sink = std::make_unique<ViewEventSink>(*m_rt);
+    m_sink->setModalResultHandler([this](vcl::Component& form, int result) { setModalResult(form, result); });
     m_window = std::make_unique<FormWindow>(*m_form, *m_rt);
+    if (m_offscreen)
+        m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    m_view = new components::FormView(*m_form, components::ViewMode::Run);
+    m_view->setEventSink(m_sink.get());
+    m_window->setContent(m_view);
     m_dialogs.setParent(m_window.get());
 }
 
@@ -325,7 +337,7 @@ QWidget* PlayerSession::viewOf(const vcl::Component& control) const
         return nullptr;
     if (&control == m_form.get())
         return m_window.get();
-    return nullptr;
+    return m_view ? m_view->viewOf(control) : nullptr;
 }
 
 void PlayerSession::setFocus(vcl::Component& control)

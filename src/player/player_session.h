@@ -20,6 +20,7 @@
 #include "player/loaded_project.h"
 #include "player/run_compile.h"
 #include "player/runtime_dialogs.h"
+#include "player/view_event_sink.h"
 
 #include <QObject>
 #include <atomic>
@@ -28,6 +29,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace components {
+class FormView;
+}
 
 namespace player {
 
@@ -51,13 +56,16 @@ public:
     void prepare(); // the live form and the script's variables
     int runMainBlock();
 
-    // Called after the main block's form is shown (the snapshot switch takes its picture there).
+    // Called once the main block's form is shown (the snapshot switch takes its picture there).
     void setShownHook(std::function<void(FormWindow&)> hook) { m_shownHook = std::move(hook); }
+    // Windows are made but never put on a screen (the snapshot switch).
+    void setOffscreen(bool on) { m_offscreen = on; }
     // Ends the run from outside with an exit code (Stop Running: 10).
     void stop(int exitCode);
 
     vcl::Component* form() const { return m_form.get(); }
     FormWindow* window() const { return m_window.get(); }
+    components::FormView* formView() const { return m_view; }
     Runtime* runtime() const { return m_rt.get(); }
     RuntimeDialogs& dialogs() { return m_dialogs; }
 
@@ -110,10 +118,13 @@ private:
     std::unique_ptr<Runtime> m_rt;
     std::unique_ptr<pascal::Interpreter> m_vm;
     std::unique_ptr<TimerDriver> m_timers;
+    std::unique_ptr<ViewEventSink> m_sink;
     std::unique_ptr<FormWindow> m_window;
-    std::exception_ptr m_end; // why the run ended early
+    components::FormView* m_view = nullptr; // owned by the window
+    std::exception_ptr m_end;               // why the run ended early
     bool m_terminated = false;
     std::function<void(FormWindow&)> m_shownHook;
+    bool m_offscreen = false;
 };
 
 // The outcome texts the studio knows.

@@ -1,6 +1,7 @@
 // The main window as a user drives it: start-up with a fresh profile, closing, saving and opening
 // projects with their messages, the re-open list, the guards of a test run, dropped files, the
 // Project Settings and password dialogs, and a path handed over by a second start.
+#include "components/form_view.h"
 #include "editor/code_editor.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
@@ -108,6 +109,7 @@ private slots:
     void testRunBlocksClosingAndProjectCommands();
     void droppedFilesAskBeforeReplacingTheProject();
     void projectSettingsChangeTheForm();
+    void designFormShowsTheFormsViews();
     void passwordDialogRefusesAMismatch();
     void secondStartHandsItsPathOver();
     void layoutsAndPositionSurviveARestart();
@@ -441,6 +443,9 @@ void TestMainForm::projectSettingsChangeTheForm()
     QCOMPARE(m.designForm()->model().clientHeight(), 600);
     QCOMPARE(m.designForm()->model().caption(), QString("My Menu"));
     QCOMPARE(m.designForm()->windowTitle(), QString("My Menu"));
+    // The window shows the form's views at the new client size.
+    QCOMPARE(m.designForm()->formView()->size(), QSize(800, 600));
+    QCOMPARE(m.designForm()->size(), QSize(800, 600));
     QVERIFY(m.modified());
 
     // Cancel changes nothing, OK without a change still marks the project modified.
@@ -457,6 +462,25 @@ void TestMainForm::projectSettingsChangeTheForm()
     const QString form = dump(path).value("form").toString();
     QVERIFY2(form.contains("Width = 808"), qPrintable(form));
     QVERIFY(form.contains("My Menu"));
+}
+
+void TestMainForm::designFormShowsTheFormsViews()
+{
+    Studio s;
+    shell::TMainForm& m = *s.main;
+    m.setModified(false);
+    const QString sample = QString::fromStdString((distDir() / "Samples" / "AllComponents.lmb").string());
+    QVERIFY(m.LoadProject(sample, true));
+    components::FormView* view = m.designForm()->formView();
+    QVERIFY(view);
+    QCOMPARE(view->viewMode(), components::ViewMode::Design);
+    QCOMPARE(m.designForm()->size(), QSize(780, 600));
+    // Design mode shows the non-visual tiles, which the stream marks hidden.
+    vcl::Component& root = m.designForm()->model().root();
+    vcl::Component* timer = root.findComponent("Timer1");
+    QVERIFY(timer && !timer->boolean("Visible"));
+    QVERIFY(view->viewOf(*timer) && view->viewOf(*timer)->isVisible());
+    QCOMPARE(view->componentAt(view->componentRect(*timer).center()), timer);
 }
 
 void TestMainForm::passwordDialogRefusesAMismatch()
@@ -543,7 +567,8 @@ void TestMainForm::secondStartHandsItsPathOver()
     // saved project keeps its name, and the handed one opens afterwards.
     m.codeEditor()->setLines({"// saving"});
     const QString saving = s.path("saving.lmb");
-    QMetaObject::invokeMethod(&m, [&] { m.instanceData(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m, [&] { m.instanceData(path); }, Qt::QueuedConnection);
     s.prompter.answers = {BoxAnswer::No};
     QVERIFY(saveAs(s, saving));
     QCOMPARE(m.codeEditor()->lines(), QStringList{"// saving"});

@@ -2,6 +2,7 @@
 // in the class library. Texts follow the user's short date and long time formats (from the locale),
 // written with the class library's format letters.
 #include "pascal/runtime_error.h"
+#include "platform/file_handle.h"
 #include "player/bindings/binding_table.h"
 #include "player/bindings/runtime.h"
 
@@ -106,14 +107,14 @@ Parts decode(double dt)
 
 double now()
 {
-    const auto tp = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(tp);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count() % 1000;
-    return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           encodeTime(local.tm_hour, local.tm_min, local.tm_sec, ms);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const auto local = platform::localTime(ms / 1000);
+    if (!local)
+        return static_cast<double>(ms) / kMsPerDay + kUnixEpoch;
+    return encodeDate(local->year, local->month, local->day) +
+           encodeTime(local->hour, local->minute, local->second, ms % 1000);
 }
 
 double arg(const HostCall& c, int i)

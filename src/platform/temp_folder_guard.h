@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-namespace player {
+namespace platform {
 
 // Forks the helper for `folder`. False when it could not be started (the runtime still removes the
 // folder at a normal end).
 bool guardTemporaryFolder(const std::filesystem::path& folder);
 
-} // namespace player
+} // namespace platform

@@ -1,5 +1,5 @@
 // The helper process that removes %TMPAPPDIR%; see temp_folder_guard.h.
-#include "player/temp_folder_guard.h"
+#include "platform/temp_folder_guard.h"
 
 #include "platform/temp_files.h"
 
@@ -9,7 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace player {
+namespace platform {
 
 bool guardTemporaryFolder(const std::filesystem::path& folder)
 {
@@ -47,8 +47,8 @@ bool guardTemporaryFolder(const std::filesystem::path& folder)
         if (n == 0 || (n < 0 && errno != EINTR))
             break;
     }
-    platform::removeTree(folder);
+    removeTree(folder);
     ::_exit(0);
 }
 
-} // namespace player
+} // namespace platform
