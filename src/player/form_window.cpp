@@ -121,8 +121,10 @@ void FormWindow::showForm()
         showMinimized();
     else
         show();
-    raise();
-    activateWindow();
+    if (QGuiApplication::platformName() != "offscreen") {
+        raise();
+        activateWindow();
+    }
     setVisibleInModel(true);
     m_rt.fire(m_form, "OnActivate");
 }
