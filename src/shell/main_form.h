@@ -34,6 +34,9 @@ class QToolBar;
 namespace editor {
 class CodeEditor;
 }
+namespace testrun {
+class TestRunFeature;
+}
 namespace compile {
 class CompileFeature;
 }
@@ -111,7 +114,7 @@ public:
     void Save();
     void SaveAs();
     // Writes the project; an empty path asks for one. True when the file was written.
-    bool SaveProject(const QString& path);
+    bool SaveProject(const QString& path) override;
     // Replaces the project with the file's; true on success.
     bool LoadProject(const QString& path, bool addToRecent);
     void ProjectSettings();
@@ -122,6 +125,8 @@ public:
     designer::DesignFormWindow* designForm() const;
     bool Compile();
     QString composedScript() const;
+    // The test run feature (Run, Stop Running, Evaluate Constant, Parameters...).
+    testrun::TestRunFeature* testRun() const { return m_testRun; }
 
     // --- Re-open list ----------------------------------------------------------------------------
     void AddRecentFile(const QString& path);
@@ -248,6 +253,7 @@ private:
     std::vector<std::unique_ptr<frame::Feature>> m_features;
     designer::DesignFormFeature* m_designer = nullptr;
     compile::CompileFeature* m_compile = nullptr;
+    testrun::TestRunFeature* m_testRun = nullptr;
     ScriptComposer m_composeScript;
 
     struct PendingDockSize {
