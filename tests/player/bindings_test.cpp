@@ -1,5 +1,6 @@
 // The host bindings on the component model: scripts compiled against the real script interface read
 // and write the form's components, call the core routines, and have their handlers called.
+#include "components/picture_data.h"
 #include "pascal/runtime_error.h"
 #include "platform/path_macros.h"
 #include "platform/registry.h"
@@ -80,6 +81,12 @@ const char* const kForm = R"(object Form1: TForm
   object Timer1: TTimer
     Interval = 10
   end
+  object Image1: TImage
+    Left = 300
+    Top = 8
+    Width = 40
+    Height = 30
+  end
 end
 )";
 
@@ -142,11 +149,11 @@ TEST(Bindings, ScriptsSeeTheModelAndTheCoreRoutines)
          {"Hello75True"}},
         {"ShowMessage(IntToStr(Memo1.Lines.Count) + Memo1.Lines.Text);", {"2one\r\ntwo\r\n"}},
         {"ShowMessage(TButton(Self.FindComponent('Button1')).Caption);", {"Go"}},
-        {"ShowMessage(IntToStr(Form1.ComponentCount) + Form1.Components[1].Name);", {"9Button1"}},
+        {"ShowMessage(IntToStr(Form1.ComponentCount) + Form1.Components[1].Name);", {"10Button1"}},
         {"ShowMessage(IntToStr(Button1.BoundsRect.Right) + ',' + IntToStr(Button1.ClientToScreen(Point(1, "
          "1)).X));",
          {"83,101"}},
-        {"ShowMessage(Button1.Parent.Name + IntToStr(Form1.ControlCount));", {"Form18"}},
+        {"ShowMessage(Button1.Parent.Name + IntToStr(Form1.ControlCount));", {"Form19"}},
         {"Memo1.Lines.Values['key'] := 'v'; ShowMessage(Memo1.Lines.Values['KEY'] + Memo1.Lines.Names[2]);",
          {"vkey"}},
         {"if Screen.Fonts.Count > 0 then ShowMessage('fonts');", {"fonts"}},
@@ -259,7 +266,7 @@ TEST(Bindings, ComponentsMadeAndFreedByScripts)
                        "  B.Caption := 'gone';\n"
                        "end.");
     EXPECT_EQ(r.run(), "Runtime error at (10:3): Object already freed");
-    EXPECT_EQ(r.host().shown(), (std::vector<std::string>{"TButton1", "8"}));
+    EXPECT_EQ(r.host().shown(), (std::vector<std::string>{"TButton1", "9"}));
     EXPECT_EQ(r.form().findComponent("Memo1"), nullptr);
 }
 
@@ -285,6 +292,40 @@ TEST(Bindings, TimersTickWhileEnabledWithAHandler)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(timers.running(r.component("Timer1")));
     EXPECT_EQ(r.component("Label1").text("Caption"), "3");
+}
+
+// Drawing on an image's canvas becomes its picture in the model once control is back in the event
+// loop; a bitmap's canvas keeps its pen and brush between calls.
+TEST(Bindings, CanvasDrawsOnThePicture)
+{
+    ScriptRun r(
+        kForm,
+        "var B: TBitmap;\n"
+        "begin\n"
+        "  with Image1.Canvas do begin\n"
+        "    Brush.Color := clRed;\n"
+        "    FillRect(Rect(0, 0, 20, 30));\n"
+        "    Pen.Color := clBlue;\n"
+        "    MoveTo(25, 0); LineTo(25, 30);\n"
+        "    Pixels[39, 29] := clLime;\n"
+        "  end;\n"
+        "  ShowMessage(IntToStr(Image1.Canvas.Pixels[5, 5]) + ' ' + IntToStr(ColorToRGB(clBtnFace)));\n"
+        "  B := TBitmap.Create;\n"
+        "  B.Assign(Image1.Picture);\n"
+        "  ShowMessage(IntToStr(B.Width) + 'x' + IntToStr(B.Height));\n"
+        "end.");
+    ASSERT_EQ(r.run(), "") << r.compileErrors();
+    EXPECT_EQ(r.host().shown(), (std::vector<std::string>{"255 13160660", "40x30"}));
+    QCoreApplication::processEvents();
+    const components::StoredPicture p = components::decodePicture(r.component("Image1").value("Picture").text,
+                                                                  components::GraphicData::Picture);
+    ASSERT_TRUE(p.isDecoded());
+    EXPECT_EQ(p.graphicClass, "TBitmap");
+    EXPECT_EQ(p.image.size(), QSize(40, 30));
+    EXPECT_EQ(p.image.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(p.image.pixelColor(25, 10), QColor(Qt::blue));
+    EXPECT_EQ(p.image.pixelColor(39, 29), QColor(Qt::green));
+    EXPECT_EQ(p.image.pixelColor(30, 10), QColor(Qt::white));
 }
 
 TEST(Bindings, DialogsAreAnsweredByTheHost)

@@ -1,11 +1,10 @@
 // The live form: a run in this process with the run-mode views, clicked and typed into as a user would,
 // the handlers changing the form, and the picture of the form showing it.
-#include "runtime_fixture.h"
-
 #include "components/form_view.h"
 #include "platform/temp_files.h"
 #include "player/exit_codes.h"
 #include "player/player_session.h"
+#include "runtime_fixture.h"
 #include "support/packed_project.h"
 
 #include <QAbstractButton>

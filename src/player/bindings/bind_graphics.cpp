@@ -13,6 +13,7 @@
 #include "vcl/class_registry.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 
 namespace player {
@@ -43,102 +44,150 @@ QString graphicClassFor(const QByteArray& format)
 
 } // namespace
 
-class PictureObject final : public pascal::HostObject {
-public:
-    // A picture of a component's property.
-    PictureObject(pascal::ObjectRef owner, std::string path, GraphicData kind, std::string className)
-        : m_owner(std::move(owner)), m_path(std::move(path)), m_kind(kind), m_className(std::move(className))
-    {}
-    // A picture of the script's own.
-    PictureObject(GraphicData kind, std::string className) : m_kind(kind), m_className(std::move(className))
-    {}
+PictureObject::PictureObject(pascal::ObjectRef owner, std::string path, GraphicData kind,
+                             std::string className)
+    : m_owner(std::move(owner)), m_path(std::move(path)), m_kind(kind), m_className(std::move(className))
+{}
 
-    std::string_view className() const override { return m_className; }
-    void scriptFree() override
-    {
-        if (!m_owner.get())
-            markFreed();
+PictureObject::PictureObject(GraphicData kind, std::string className)
+    : m_kind(kind), m_className(std::move(className))
+{}
+
+void PictureObject::scriptFree()
+{
+    if (!m_owner.get())
+        markFreed();
+}
+
+std::string PictureObject::stored() const
+{
+    const_cast<PictureObject*>(this)->flush();
+    if (!m_owner.get())
+        return m_own;
+    const vcl::Value v = component().value(m_path);
+    return v.tag == vcl::ValueTag::Binary ? v.text : std::string();
+}
+
+void PictureObject::store(std::string bytes)
+{
+    m_canvas.reset();
+    m_dirty = false;
+    write(std::move(bytes));
+}
+
+void PictureObject::write(std::string bytes)
+{
+    if (!m_owner.get()) {
+        m_own = std::move(bytes);
+        return;
     }
+    component().setValue(m_path, bytes.empty() ? vcl::Value::null() : vcl::Value::binary(bytes));
+}
 
-    GraphicData kind() const { return m_kind; }
+components::StoredPicture PictureObject::decoded() const
+{
+    return components::decodePicture(stored(), m_kind);
+}
 
-    std::string stored() const
-    {
-        if (!m_owner.get())
-            return m_own;
-        const vcl::Value v = component().value(m_path);
-        return v.tag == vcl::ValueTag::Binary ? v.text : std::string();
-    }
-
-    void store(std::string bytes)
-    {
-        if (!m_owner.get()) {
-            m_own = std::move(bytes);
-            return;
-        }
-        component().setValue(m_path, bytes.empty() ? vcl::Value::null() : vcl::Value::binary(bytes));
-    }
-
-    components::StoredPicture decoded() const { return components::decodePicture(stored(), m_kind); }
-
-    // The stored value for a file's bytes, in this property's kind.
-    void loadFile(const std::string& file)
-    {
-        const std::optional<std::string> bytes =
-            platform::readWholeFile(platform::pathFromText(file), kMaxFileBytes);
-        if (!bytes)
-            throw RuntimeError("Cannot open file \"" + file + "\"");
-        QByteArray data(bytes->data(), static_cast<qsizetype>(bytes->size()));
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format();
-        const QImage image = reader.read();
-        if (image.isNull())
-            throw RuntimeError("Unknown picture file extension or format (" + file + ")");
-        const QString cls = graphicClassFor(format);
-        if (m_kind == GraphicData::Picture && !cls.isEmpty() && cls != "TBitmap") {
-            // The file's own bytes behind the class name, as a form keeps such a picture.
-            const QByteArray name = cls.toLatin1();
-            std::string out(1, static_cast<char>(name.size()));
-            out.append(name.constData(), static_cast<std::size_t>(name.size()));
-            store(out + *bytes);
-            return;
-        }
-        store(components::encodePicture(
-            image, m_kind == GraphicData::Icon && format != "ico" ? GraphicData::Icon : m_kind));
-    }
-
-    void saveFile(const std::string& file) const
-    {
+QImage& PictureObject::canvasImage(QSize emptySize)
+{
+    if (!m_canvas) {
         const components::StoredPicture p = decoded();
-        if (p.isEmpty())
-            throw RuntimeError("Cannot save an empty picture");
-        std::string bytes;
-        if (m_kind == GraphicData::Picture) {
-            // The graphic's own data: what follows the class name (a bitmap without its size field).
-            const auto len = static_cast<unsigned char>(p.bytes[0]);
-            bytes = p.bytes.substr(1u + len);
-            if (p.graphicClass.compare("TBitmap", Qt::CaseInsensitive) == 0 && bytes.size() >= 4)
-                bytes = bytes.substr(4);
-        } else if (m_kind == GraphicData::Bitmap) {
-            bytes = p.bytes.size() >= 4 ? p.bytes.substr(4) : p.bytes;
-        } else {
-            bytes = p.bytes;
-        }
-        if (!platform::writeFileAtomically(platform::pathFromText(file), bytes))
-            throw RuntimeError("Cannot create file \"" + file + "\"");
+        QImage image =
+            p.isDecoded() ? p.image : QImage(emptySize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        if (!p.isDecoded())
+            image.fill(Qt::white);
+        m_canvas = image.convertToFormat(QImage::Format_RGB32);
     }
+    return *m_canvas;
+}
 
-private:
-    vcl::Component& component() const { return static_cast<ComponentObject*>(m_owner.get())->get(); }
+void PictureObject::changed()
+{
+    if (m_dirty)
+        return;
+    m_dirty = true;
+    // Drawing goes on until control is back in the event loop; the model takes the picture then.
+    pascal::ObjectRef keep(this);
+    QMetaObject::invokeMethod(
+        qApp, [keep] { static_cast<PictureObject*>(keep.get())->flush(); }, Qt::QueuedConnection);
+}
 
-    pascal::ObjectRef m_owner;
-    std::string m_path;
-    GraphicData m_kind;
-    std::string m_className;
-    std::string m_own;
-};
+void PictureObject::flush()
+{
+    if (!m_dirty || !m_canvas)
+        return;
+    m_dirty = false;
+    if (m_owner.get() && static_cast<ComponentObject*>(m_owner.get())->freed())
+        return;
+    // A picture drawn on is a bitmap, as the class library makes it.
+    write(components::encodePicture(*m_canvas, m_kind == GraphicData::Icon ? GraphicData::Bitmap : m_kind,
+                                    "TBitmap"));
+}
+
+PictureObject::CanvasState& PictureObject::canvasState()
+{
+    if (!m_canvasState) {
+        auto make = [](const char* cls) {
+            return pascal::ObjectRef(new OwnPersistentObject(vcl::classes().classNamed(cls)));
+        };
+        m_canvasState = CanvasState{make("TPen"), make("TBrush"), make("TFont"), QPoint()};
+    }
+    return *m_canvasState;
+}
+
+vcl::Component& PictureObject::component() const
+{
+    return static_cast<ComponentObject*>(m_owner.get())->get();
+}
+
+void PictureObject::loadFile(const std::string& file)
+{
+    const std::optional<std::string> bytes =
+        platform::readWholeFile(platform::pathFromText(file), kMaxFileBytes);
+    if (!bytes)
+        throw RuntimeError("Cannot open file \"" + file + "\"");
+    QByteArray data(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw RuntimeError("Unknown picture file extension or format (" + file + ")");
+    const QString cls = graphicClassFor(format);
+    if (m_kind == GraphicData::Picture && !cls.isEmpty() && cls != "TBitmap") {
+        // The file's own bytes behind the class name, as a form keeps such a picture.
+        const QByteArray name = cls.toLatin1();
+        std::string out(1, static_cast<char>(name.size()));
+        out.append(name.constData(), static_cast<std::size_t>(name.size()));
+        store(out + *bytes);
+        return;
+    }
+    store(components::encodePicture(image, m_kind == GraphicData::Icon && format != "ico" ? GraphicData::Icon
+                                                                                          : m_kind));
+}
+
+void PictureObject::saveFile(const std::string& file) const
+{
+    const components::StoredPicture p = decoded();
+    if (p.isEmpty())
+        throw RuntimeError("Cannot save an empty picture");
+    std::string bytes;
+    if (m_kind == GraphicData::Picture) {
+        // The graphic's own data: what follows the class name (a bitmap without its size field).
+        const auto len = static_cast<unsigned char>(p.bytes[0]);
+        bytes = p.bytes.substr(1u + len);
+        if (p.graphicClass.compare("TBitmap", Qt::CaseInsensitive) == 0 && bytes.size() >= 4)
+            bytes = bytes.substr(4);
+    } else if (m_kind == GraphicData::Bitmap) {
+        bytes = p.bytes.size() >= 4 ? p.bytes.substr(4) : p.bytes;
+    } else {
+        bytes = p.bytes;
+    }
+    if (!platform::writeFileAtomically(platform::pathFromText(file), bytes))
+        throw RuntimeError("Cannot create file \"" + file + "\"");
+}
 
 pascal::Value pictureOf(Runtime& rt, vcl::Component& component, const std::string& path,
                         const vcl::PropInfo& prop)

@@ -57,7 +57,8 @@ std::span<const BindingRow> componentBindings(); // TComponent, TControl, TWinCo
 std::span<const BindingRow> formBindings();      // TForm, TApplication, TScreen
 std::span<const BindingRow> controlBindings();   // the standard and extended controls
 std::span<const BindingRow> stringsBindings();   // TStrings, TStringList
-std::span<const BindingRow> graphicsBindings();  // TFont, TPen, TBrush, TCanvas, TPicture, TBitmap
+std::span<const BindingRow> graphicsBindings();  // TPicture, TGraphic, TBitmap, TIcon
+std::span<const BindingRow> canvasBindings();    // TCanvas and the canvases of images and bitmaps
 std::span<const BindingRow> dialogBindings();    // message boxes and dialogs
 std::span<const BindingRow> textBindings();      // strings and conversions
 std::span<const BindingRow> dateTimeBindings();  // dates and times
