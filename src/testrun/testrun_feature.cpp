@@ -149,6 +149,7 @@ void TestRunFeature::leaveRunning()
 {
     QMainWindow& window = m_frame->window();
     window.setWindowTitle(m_caption);
+    m_frame->status().setPanelText(0, m_frame->helpHint());
     m_frame->setTestRunActive(false);
     window.raise();
     window.activateWindow();

@@ -122,6 +122,7 @@ void TestTestRun::runSavesRunsAndReports()
 
     // Afterwards everything is back.
     QCOMPARE(m.windowTitle(), caption);
+    QCOMPARE(m.studioStatusBar()->panelText(0), QString("For Help, press F1"));
     QVERIFY(!m.codeEditor()->isReadOnly());
     QVERIFY(m.designForm()->isVisible());
     QVERIFY(m.action("TBXItem41")->isEnabled());
