@@ -9,6 +9,7 @@
 #include "player/exit_codes.h"
 #include "vcl/form_stream.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -151,6 +152,17 @@ void PlayerSession::prepare()
     m_window = std::make_unique<FormWindow>(*m_form, *m_rt);
     if (m_offscreen)
         m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    // Application.OnIdle: each time the event loop has nothing left to do; a handler that says it is
+    // not done is called again at once.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!m_rt || m_rt->ended())
+                return;
+            std::vector<pascal::Value> done{pascal::Value::boolean(true)};
+            if (m_rt->fire(m_rt->application().asObject(), "OnIdle", done) && !done[0].asBool())
+                QMetaObject::invokeMethod(
+                    this, [] {}, Qt::QueuedConnection);
+        });
     m_view = new components::FormView(*m_form, components::ViewMode::Run);
     m_view->setEventSink(m_sink.get());
     m_window->setContent(m_view);

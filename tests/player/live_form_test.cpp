@@ -56,7 +56,20 @@ const char* const kForm = R"(object Form1: TForm
 end
 )";
 
-const char* const kScript = "procedure Button1OnClick(Sender: TObject);\n"
+const char* const kScript = "var Idles: Integer;\n"
+                            "procedure AppIdle(Sender: TObject; var Done: Boolean);\n"
+                            "begin\n"
+                            "  Idles := Idles + 1;\n"
+                            "end;\n"
+                            "procedure Form1OnCreate(Sender: TObject);\n"
+                            "begin\n"
+                            "  Application.OnIdle := @AppIdle;\n"
+                            "end;\n"
+                            "procedure Form1OnDestroy(Sender: TObject);\n"
+                            "begin\n"
+                            "  Label1.Caption := 'destroyed, idle: ' + BoolToStr(Idles > 0);\n"
+                            "end;\n"
+                            "procedure Button1OnClick(Sender: TObject);\n"
                             "begin\n"
                             "  Label1.Caption := 'Pressed ' + TButton(Sender).Caption;\n"
                             "end;\n"
@@ -88,6 +101,7 @@ TEST(LiveForm, ClicksAndKeysReachTheHandlersAndTheFormShowsIt)
     session.prepare();
     QImage before, after;
     QString typed;
+    QString pressed;
     session.setShownHook([&](player::FormWindow&) {
         before = session.formView()->snapshot();
         QWidget* button = widgetOf(session, "Button1");
@@ -99,6 +113,7 @@ TEST(LiveForm, ClicksAndKeysReachTheHandlersAndTheFormShowsIt)
         line->setFocus();
         QTest::keyClicks(line, "xa");
         typed = line->text();
+        pressed = QString::fromStdString(session.form()->findComponent("Label1")->text("Caption"));
         after = session.formView()->snapshot();
         // The OK button's modal result closes the form.
         QWidget* ok = widgetOf(session, "Button2");
@@ -106,7 +121,9 @@ TEST(LiveForm, ClicksAndKeysReachTheHandlersAndTheFormShowsIt)
         QTest::mouseClick(okPush ? static_cast<QWidget*>(okPush) : ok, Qt::LeftButton);
     });
     EXPECT_EQ(session.runMainBlock(), player::kExitNormal);
-    EXPECT_EQ(session.form()->findComponent("Label1")->text("Caption"), "Pressed Press");
+    // Application.OnIdle ran while the form waited; Form1.Free at the end ran OnDestroy.
+    EXPECT_EQ(session.form()->findComponent("Label1")->text("Caption"), "destroyed, idle: True");
+    EXPECT_EQ(pressed, "Pressed Press");
     EXPECT_EQ(typed, "xb") << "the form's OnKeyPress (KeyPreview) changed the character";
     EXPECT_EQ(session.form()->text("Caption"), "xb");
     EXPECT_EQ(session.window()->modalResult(), 1);

@@ -63,6 +63,15 @@ void createComponent(Runtime& rt, HostCall& c)
     c.result = rt.objects().objectOf(&made);
 }
 
+// TObject.Free: what the object stands for goes; the form first runs its OnDestroy handler.
+void freeObject(Runtime& rt, HostCall& c)
+{
+    pascal::HostObject* o = c.object();
+    if (auto* co = dynamic_cast<ComponentObject*>(o); co && !co->get().owner())
+        rt.fire(co->get(), "OnDestroy");
+    o->scriptFree();
+}
+
 // ---- TComponent
 
 void findComponent(Runtime& rt, HostCall& c)
@@ -335,6 +344,7 @@ constexpr BindingRow kRows[] = {
     routine("Rect", rect),
     routine("Bounds", bounds),
     method("TObject", "Create", createObject),
+    method("TObject", "Free", freeObject),
     method("TFont", "Create", createObject),
     method("TPen", "Create", createObject),
     method("TBrush", "Create", createObject),
