@@ -58,6 +58,9 @@ private:
     // statements
     void stmt(Stmt* s);
     void assign(Expr* target, Expr* value);
+    bool appendInPlace(Expr* target, Expr* value);
+    bool sameLvalue(Expr* x, Expr* y, std::vector<const Symbol*>& syms);
+    bool sameIndex(Expr* x, Expr* y, std::vector<const Symbol*>& syms);
     void storeTo(Expr* target, int valueSlot);
     void forLoop(Stmt* s);
     void caseStmt(Stmt* s);

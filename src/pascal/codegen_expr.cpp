@@ -2,38 +2,148 @@
 #include "pascal/codegen.h"
 #include "pascal/parser.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pascal {
 
 // --- assignments ----------------------------------------------------------------------------------
 
+namespace {
+
+Expr* stripRetype(Expr* e)
+{
+    while (e->kind == EK::Conv && static_cast<Conv>(e->op) == Conv::None)
+        e = e->a;
+    return e;
+}
+
+bool isFrameVar(const Expr* e)
+{
+    return e->kind == EK::Var &&
+           (e->sym->vk == VarKind::Local || e->sym->vk == VarKind::Param || e->sym->vk == VarKind::Result);
+}
+
+// Whether evaluating e may hand one of the symbols to a var or out parameter (the only way the
+// routine's own locals can change while an expression is evaluated).
+bool passesByReference(const Expr* e, const std::vector<const Symbol*>& syms)
+{
+    if (!e)
+        return false;
+    const Signature* sig = e->kind == EK::Call                             ? &e->routine->sig
+                           : e->kind == EK::Method                         ? &e->member->sig
+                           : e->kind == EK::ProcCall && e->a && e->a->type ? &e->a->type->sig
+                                                                           : nullptr;
+    for (std::uint32_t i = 0; i < e->nargs; ++i) {
+        const Expr* x = e->args[i];
+        if (!x)
+            continue;
+        if (sig && i < sig->params.size() &&
+            (sig->params[i].mode == ParamMode::Var || sig->params[i].mode == ParamMode::Out)) {
+            const Expr* v = stripRetype(const_cast<Expr*>(x));
+            if (v->kind == EK::Var && std::find(syms.begin(), syms.end(), v->sym) != syms.end())
+                return true;
+        }
+        if (passesByReference(x, syms))
+            return true;
+    }
+    return passesByReference(e->a, syms) || passesByReference(e->b, syms);
+}
+
+} // namespace
+
+// An index that names the same element every time it is evaluated while the appended parts are
+// evaluated: constants and the routine's own variables, joined by operators.
+bool CodeGen::sameIndex(Expr* x, Expr* y, std::vector<const Symbol*>& syms)
+{
+    if (x->kind != y->kind || x->op != y->op)
+        return false;
+    switch (x->kind) {
+    case EK::Const: {
+        const Value& a = m_parser->constant(x->constIndex);
+        const Value& b = m_parser->constant(y->constIndex);
+        return a.tag() == Tag::Int && b.tag() == Tag::Int && a.rawInt() == b.rawInt();
+    }
+    case EK::Var:
+        if (!isFrameVar(x) || x->sym != y->sym)
+            return false;
+        syms.push_back(x->sym);
+        return true;
+    case EK::Conv:
+    case EK::Unary:
+        return sameIndex(x->a, y->a, syms);
+    case EK::Binary:
+        return x->cls == y->cls && !x->flag && !y->flag && sameIndex(x->a, y->a, syms) &&
+               sameIndex(x->b, y->b, syms);
+    default:
+        return false;
+    }
+}
+
+// Whether x and y name the same storage: a variable, its fields and elements.
+bool CodeGen::sameLvalue(Expr* x, Expr* y, std::vector<const Symbol*>& syms)
+{
+    x = stripRetype(x);
+    y = stripRetype(y);
+    if (x->kind != y->kind)
+        return false;
+    switch (x->kind) {
+    case EK::Var:
+        return x->sym == y->sym;
+    case EK::Field:
+        return x->imm == y->imm && sameLvalue(x->a, y->a, syms);
+    case EK::Index:
+        return x->imm == y->imm && sameLvalue(x->a, y->a, syms) && sameIndex(x->b, y->b, syms);
+    default:
+        return false;
+    }
+}
+
+// T := T + X + Y on a string T, wherever T lives: the parts are evaluated first, then appended to T
+// in place, so building a string by appends costs amortised constant time per append instead of a
+// copy of the whole string.
+bool CodeGen::appendInPlace(Expr* target, Expr* value)
+{
+    if (target->type->kind != TK::String)
+        return false;
+    std::vector<Expr*> parts;
+    Expr* e = value;
+    while (e->kind == EK::Binary && e->cls == OpClass::Str && static_cast<BinOp>(e->op) == BinOp::Add) {
+        parts.push_back(e->b);
+        e = e->a;
+    }
+    std::vector<const Symbol*> syms;
+    if (parts.empty() || !sameLvalue(e, target, syms))
+        return false;
+    for (Expr* p : parts)
+        if (passesByReference(p, syms))
+            return false;
+    std::vector<int> slots;
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        Expr* p = parts[i];
+        // a character is appended by its code, without making a string of it first
+        if (p->kind == EK::Conv && static_cast<Conv>(p->op) == Conv::CharToStr)
+            p = p->a;
+        slots.push_back(any(p));
+    }
+    at(target->pos);
+    if (isLocal(target)) {
+        for (int s : slots)
+            emit(OP_APPEND, target->sym->index, s);
+    } else {
+        int r = ref(target);
+        for (int s : slots)
+            emit(OP_APPENDREF, r, s);
+    }
+    return true;
+}
+
 void CodeGen::assign(Expr* target, Expr* value)
 {
+    if (appendInPlace(target, value))
+        return;
     if (isLocal(target)) {
-        int slot = target->sym->index;
-        // S := S + X + Y: appended in place (the operands are taken before the first append)
-        if (value->kind == EK::Binary && value->cls == OpClass::Str &&
-            static_cast<BinOp>(value->op) == BinOp::Add) {
-            std::vector<Expr*> parts;
-            Expr* e = value;
-            while (e->kind == EK::Binary && e->cls == OpClass::Str &&
-                   static_cast<BinOp>(e->op) == BinOp::Add) {
-                parts.push_back(e->b);
-                e = e->a;
-            }
-            while (e->kind == EK::Conv && static_cast<Conv>(e->op) == Conv::None)
-                e = e->a;
-            if (e->kind == EK::Var && e->sym == target->sym) {
-                std::vector<int> slots;
-                for (std::size_t i = parts.size(); i-- > 0;)
-                    slots.push_back(any(parts[i]));
-                for (int s : slots)
-                    emit(OP_APPEND, slot, s);
-                return;
-            }
-        }
-        to(value, slot);
+        to(value, target->sym->index);
         return;
     }
     int v = any(value);

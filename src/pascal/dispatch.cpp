@@ -12,6 +12,21 @@ namespace pascal {
 
 using namespace vm;
 
+// Appends a string, or a character given by its code, to the string in dst; in place when dst's
+// block is not shared, growing it geometrically.
+static void appendTo(Value& dst, const Value& part)
+{
+    sv(dst);
+    if (part.tag() == Tag::Int) {
+        rep::appendChar(dst, static_cast<char>(part.rawInt()));
+    } else if (&dst == &part) {
+        std::string copy(sv(part));
+        rep::appendStr(dst, copy);
+    } else {
+        rep::appendStr(dst, sv(part));
+    }
+}
+
 // --- the dispatch loop ----------------------------------------------------------------------------
 
 void Interpreter::execute(std::size_t baseDepth)
@@ -330,17 +345,12 @@ void Interpreter::execute(std::size_t baseDepth)
                     setString(R[in->a], s);
                     break;
                 }
-                case OP_APPEND: {
-                    Value& dst = R[in->a];
-                    sv(dst);
-                    if (&dst == &R[in->b]) {
-                        std::string copy(sv(R[in->b]));
-                        rep::appendStr(dst, copy);
-                    } else {
-                        rep::appendStr(dst, sv(R[in->b]));
-                    }
+                case OP_APPEND:
+                    appendTo(R[in->a], R[in->b]);
                     break;
-                }
+                case OP_APPENDREF:
+                    appendTo(*deref(R[in->a]), R[in->b]);
+                    break;
 #define STR_CMP(NAME, COND)                                                                                  \
     case OP_##NAME: {                                                                                        \
         int c = compareBytes(sv(R[in->b]), sv(R[in->c]));                                                    \

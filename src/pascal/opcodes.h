@@ -92,6 +92,7 @@ namespace pascal {
     X(GEF, S, S, S, N)                                                                                       \
     X(CONCAT, S, S, S, N)                                                                                    \
     X(APPEND, S, S, N, N)                                                                                    \
+    X(APPENDREF, S, S, N, N)                                                                                 \
     X(EQS, S, S, S, N)                                                                                       \
     X(NES, S, S, S, N)                                                                                       \
     X(LTS, S, S, S, N)                                                                                       \
