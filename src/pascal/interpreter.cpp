@@ -240,6 +240,8 @@ Value Interpreter::invoke(std::uint32_t routine, const std::vector<Value>& args,
     Value* savedTop = m_top;
     m_top = scratch + args.size();
     std::size_t depth = m_frames.size();
+    // a host routine that called back into the script may still fail at its own instruction
+    const Instr* savedAt = m_at;
     try {
         enter(routine, base, nullptr);
         execute(depth);
@@ -247,8 +249,10 @@ Value Interpreter::invoke(std::uint32_t routine, const std::vector<Value>& args,
         for (Value* v = base; v < scratch + args.size(); ++v)
             v->clear();
         m_top = savedTop;
+        m_at = savedAt;
         throw;
     }
+    m_at = savedAt;
     Value result;
     if (rc.resultSlot >= 0)
         result = std::move(base[0]);

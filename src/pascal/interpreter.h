@@ -77,6 +77,7 @@ private:
     Value* enter(std::uint32_t routine, Value* base, const Instr* ret);
     void leaveFrame();
     void execute(std::size_t baseDepth);
+    void loop(const Instr* pc, Value* R, std::size_t baseDepth, std::size_t handlerMark, std::size_t excMark);
     bool dispatchException(RuntimeError& e, std::size_t baseDepth, const Instr*& pc, Value*& R);
     void attachPosition(RuntimeError& e, const Instr* pc) const;
     Value invoke(std::uint32_t routine, const std::vector<Value>& args, std::vector<Value>* varsOut);
@@ -89,6 +90,7 @@ private:
 
     std::shared_ptr<const Program> m_program;
     const Instr* m_code = nullptr;
+    const Instr* m_at = nullptr; // the instruction after the one running (for run-time error positions)
     std::vector<Value> m_globals;
     std::vector<Value> m_defaults;   // per run-time type
     std::vector<HostFn> m_imports;   // per import (empty: not implemented)
