@@ -1,7 +1,8 @@
 // The script engine side by side with the plain interpreters: every program of programs/ exists as a
 // script (.pas), as Lua and as Python with the same algorithm and the same printed result. Each is run
 // as its own process, alternating ours, lua5.4 and python3, and the table gives the medians of the
-// wall times and of the peak resident memory, with our time over theirs. The compile rows check a
+// processor time (user and system: what the process itself spent, so other work on a busy machine
+// does not count) and of the peak resident memory, with our time over theirs. The compile rows check a
 // generated script of 56,000 and of 500,000 lines, against `fpc -Mdelphi` on the same program.
 //
 //   bench_interp [--runs N] [--only NAME,NAME] [--no-compile]
@@ -18,7 +19,6 @@
 #include "pascal/interpreter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,7 +119,6 @@ Sample measure(const std::vector<std::string>& argv, const fs::path& workDir)
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    auto t0 = std::chrono::steady_clock::now();
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fd, 1);
@@ -137,9 +136,9 @@ Sample measure(const std::vector<std::string>& argv, const fs::path& workDir)
     int status = 0;
     struct rusage ru {};
     ::wait4(pid, &status, 0, &ru);
-    auto t1 = std::chrono::steady_clock::now();
     s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    s.seconds = std::chrono::duration<double>(t1 - t0).count();
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    s.seconds = secs(ru.ru_utime) + secs(ru.ru_stime);
     s.mib = static_cast<double>(ru.ru_maxrss) / 1024.0;
     readFile(outFile.string(), s.out);
     return s;
@@ -269,8 +268,8 @@ int table(const std::string& self, int runs, const std::string& only, bool compi
         return 1;
     }
     const fs::path work = templ;
-    std::printf("Medians of %d alternating runs; each program is one process (start-up and compile "
-                "included).\n\n",
+    std::printf("Medians of %d alternating runs of processor time; each program is one process (start-up "
+                "and compile included).\n\n",
                 runs);
     std::printf("| Program | ours s | Lua 5.4 s | CPython s | ours/Lua | ours/Python | ours MiB | Lua MiB | "
                 "MiB ours/Lua |\n");
