@@ -5,6 +5,7 @@
 #include "pascal/variant_ops.h"
 #include "pascal/vm_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +28,95 @@ static void appendTo(Value& dst, const Value& part)
     }
 }
 
+// --- frames --------------------------------------------------------------------------------------
+
+Interpreter::FrameStack::FrameStack()
+    : m_frames(new Frame[kMaxFrames]), m_top(m_frames.get()), m_end(m_frames.get() + kMaxFrames)
+{}
+
+void Interpreter::growStack(Value* top)
+{
+    for (; m_stackReady < top; ++m_stackReady)
+        new (m_stackReady) Value();
+}
+
+void Interpreter::prepareRoutines()
+{
+    const auto& routines = m_program->routines;
+    m_routines.resize(routines.size());
+    for (std::size_t r = 0; r < routines.size(); ++r) {
+        const RoutineCode& rc = routines[r];
+        RoutineRt& rt = m_routines[r];
+        rt.entry = m_code + rc.entry;
+        rt.frameSize = rc.frameSize;
+        rt.resultSlot = rc.resultSlot;
+        rt.paramCount = static_cast<std::uint32_t>(rc.params.size());
+        rt.initFirst = static_cast<std::uint32_t>(m_slotInit.size());
+        for (const auto& [slot, type] : rc.init) {
+            const Value& d = m_defaults[static_cast<std::size_t>(type)];
+            const bool block = d.isManaged() && d.rawInt() != 0;
+            m_slotInit.push_back(SlotInit{slot, d.tag(), block ? type : -1, d.rawInt()});
+        }
+        rt.initCount = static_cast<std::uint32_t>(m_slotInit.size()) - rt.initFirst;
+    }
+}
+
+[[noreturn]] static void stackOverflow()
+{
+    throw RuntimeError("Stack overflow");
+}
+
+// Pushes the frame of a routine whose parameters are in place from base on; returns its first
+// instruction. Values are made a little beyond the frame, so most calls find them ready.
+[[gnu::always_inline]] inline const Instr* Interpreter::enterFrame(std::uint32_t routine, Value* base,
+                                                                   const Instr* ret)
+{
+    const RoutineRt& rt = m_routines[routine];
+    Value* top = base + rt.frameSize;
+    if (top + kStackMargin > m_stackReady) [[unlikely]] {
+        if (top + kStackMargin >= m_stackEnd)
+            stackOverflow();
+        growStack(std::min(top + 4 * kStackMargin, m_stackEnd));
+    }
+    if (m_frames.full()) [[unlikely]]
+        stackOverflow();
+    const SlotInit* init = m_slotInit.data() + rt.initFirst;
+    for (const SlotInit* end = init + rt.initCount; init < end; ++init) {
+        if (init->type < 0)
+            base[init->slot].setTagged(init->tag, init->raw);
+        else
+            base[init->slot] = m_defaults[static_cast<std::size_t>(init->type)];
+    }
+    m_frames.push(Frame{&rt, base, ret, m_top});
+    if (top > m_top)
+        m_top = top;
+    return rt.entry;
+}
+
+const Instr* Interpreter::enter(std::uint32_t routine, Value* base, const Instr* ret)
+{
+    return enterFrame(routine, base, ret);
+}
+
+// Pops the running frame: its result goes to the frame's first slot, everything else it holds is
+// released. Slots with plain values keep them; nothing reads a slot before writing it.
+[[gnu::always_inline]] inline void Interpreter::leaveFrame()
+{
+    Frame& f = m_frames.back();
+    Value* v = f.base;
+    const RoutineRt& rt = *f.rt;
+    if (rt.resultSlot >= 0) {
+        if (rt.resultSlot != 0)
+            v[0].swap(v[rt.resultSlot]);
+        ++v;
+    }
+    for (Value* end = f.base + rt.frameSize; v < end; ++v)
+        if (v->isManaged())
+            v->clear();
+    m_top = f.savedTop;
+    m_frames.pop();
+}
+
 // --- the dispatch loop ---------------------------------------------------------------------------
 //
 // With GCC and Clang every handler ends in its own jump to the next one (threaded dispatch through a
@@ -38,7 +128,7 @@ static void appendTo(Value& dst, const Value& part)
 #define LMB_VM_THREADED 1
 #define VM_CASE(name)                                                                                        \
     case OP_##name:                                                                                          \
-    L_##name:
+        L_##name:
 #define VM_NEXT                                                                                              \
     do {                                                                                                     \
         in = pc++;                                                                                           \
@@ -55,7 +145,7 @@ static void appendTo(Value& dst, const Value& part)
 
 void Interpreter::execute(std::size_t baseDepth)
 {
-    const Instr* pc = m_code + m_frames.back().rc->entry;
+    const Instr* pc = m_frames.back().rt->entry;
     Value* R = m_frames.back().base;
     const std::size_t handlerMark = m_handlers.size();
     const std::size_t excMark = m_exceptions.size();
@@ -608,21 +698,20 @@ VM_NEXT;
         VM_CASE(CALL) {
             if (--m_budget == 0)
                 fail("Execution limit exceeded");
-            R = enter(static_cast<std::uint32_t>(in->d), R + in->a, pc);
-            pc = code + m_frames.back().rc->entry;
+            R += in->a;
+            pc = enterFrame(static_cast<std::uint32_t>(in->d), R, pc);
             VM_NEXT;
         }
         VM_CASE(CALLP) {
             const Value& p = R[in->c];
             if (p.procKind() != ProcKind::Script)
                 fail("Nil procedure called");
-            if (p.procIndex() >= m_program->routines.size() ||
-                m_program->routines[p.procIndex()].params.size() != in->b)
+            if (p.procIndex() >= m_routines.size() || m_routines[p.procIndex()].paramCount != in->b)
                 fail("Invalid procedure value");
             if (--m_budget == 0)
                 fail("Execution limit exceeded");
-            R = enter(p.procIndex(), R + in->a, pc);
-            pc = code + m_frames.back().rc->entry;
+            R += in->a;
+            pc = enterFrame(p.procIndex(), R, pc);
             VM_NEXT;
         }
         VM_CASE(CALLH)

@@ -15,6 +15,8 @@ namespace pascal::vm {
 
 inline constexpr std::size_t kStackSlots = std::size_t(1) << 18;
 inline constexpr std::size_t kMaxFrames = 20000;
+// Slots kept free above every frame (host routines and the engine's own work there).
+inline constexpr std::size_t kStackMargin = 256;
 
 [[noreturn]] inline void fail(const char* message)
 {
