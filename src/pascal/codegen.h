@@ -80,6 +80,12 @@ private:
     void args(const Signature& sig, Expr** args, std::uint32_t n, int base,
               std::vector<std::pair<Expr*, int>>& writeBack);
     int ref(Expr* lvalue); // a slot holding a reference to the lvalue's storage
+    // A slot holding the lvalue's storage itself (a local) or a reference to it: the base of a write
+    // to one of its fields or elements.
+    int place(Expr* lvalue);
+    // A slot holding e's value, or a reference to where it is stored, for reading a part of it at
+    // once: nothing may run before that read, so the storage stays where it is.
+    int borrow(Expr* e);
     bool isLocal(const Expr* e) const;
     int importFor(ImportKind kind, const Member* m, const ClassInfo* cls);
     int importRoutine(Routine& r);

@@ -170,32 +170,22 @@ void CodeGen::storeTo(Expr* target, int v)
     case EK::Conv:
         storeTo(target->a, v);
         return;
-    case EK::Field:
-        if (isLocal(target->a)) {
-            emit(OP_SETFLD, target->a->sym->index, v, 0, static_cast<std::int32_t>(target->imm));
-        } else {
-            int r = ref(target->a);
-            int t = temp();
-            emit(OP_REFFLD, t, r, 0, static_cast<std::int32_t>(target->imm));
-            emit(OP_STOREREF, t, v);
-        }
+    case EK::Field: {
+        int r = place(target->a);
+        at(target->pos);
+        emit(OP_SETFLD, r, v, 0, static_cast<std::int32_t>(target->imm));
         return;
+    }
     case EK::Index: {
         bool dyn = target->a->type->kind != TK::Array;
         int ix = any(target->b);
+        // a dynamic array that is no variable (a function's result) is written through its value
+        int r =
+            dyn && target->a->kind != EK::Var && target->a->kind != EK::Field && target->a->kind != EK::Index
+                ? any(target->a)
+                : place(target->a);
         at(target->pos);
-        if (isLocal(target->a)) {
-            emit(dyn ? OP_SETIDXD : OP_SETIDXS, target->a->sym->index, ix, v,
-                 static_cast<std::int32_t>(target->imm));
-        } else if (dyn && target->a->kind != EK::Var) {
-            int base = any(target->a);
-            emit(OP_SETIDXD, base, ix, v, static_cast<std::int32_t>(target->imm));
-        } else {
-            int r = ref(target->a);
-            int t = temp();
-            emit(dyn ? OP_REFIDXD : OP_REFIDXS, t, r, ix, static_cast<std::int32_t>(target->imm));
-            emit(OP_STOREREF, t, v);
-        }
+        emit(dyn ? OP_SETIDXD : OP_SETIDXS, r, ix, v, static_cast<std::int32_t>(target->imm));
         return;
     }
     case EK::StrIndex: {
@@ -228,28 +218,32 @@ void CodeGen::storeTo(Expr* target, int v)
 
 int CodeGen::ref(Expr* e)
 {
+    if (e->kind == EK::Conv)
+        return ref(e->a);
+    if (e->kind == EK::Var && e->sym->vk != VarKind::VarParam && e->sym->vk != VarKind::Global) {
+        int t = temp();
+        emit(OP_REFL, t, e->sym->index);
+        return t;
+    }
+    return place(e);
+}
+
+int CodeGen::place(Expr* e)
+{
     // Index values are taken before the chain of references is built, so no script code runs while
     // a reference into a block is held.
     switch (e->kind) {
     case EK::Var: {
-        int t;
-        switch (e->sym->vk) {
-        case VarKind::VarParam:
-            return e->sym->index;
-        case VarKind::Global:
-            t = temp();
-            emit(OP_REFG, t, 0, 0, e->sym->index);
-            return t;
-        default:
-            t = temp();
-            emit(OP_REFL, t, e->sym->index);
-            return t;
-        }
+        if (e->sym->vk != VarKind::Global)
+            return e->sym->index; // the variable itself, or the reference a var parameter holds
+        int t = temp();
+        emit(OP_REFG, t, 0, 0, e->sym->index);
+        return t;
     }
     case EK::Conv:
-        return ref(e->a);
+        return place(e->a);
     case EK::Field: {
-        int r = ref(e->a);
+        int r = place(e->a);
         int t = temp();
         emit(OP_REFFLD, t, r, 0, static_cast<std::int32_t>(e->imm));
         return t;
@@ -257,14 +251,10 @@ int CodeGen::ref(Expr* e)
     case EK::Index: {
         bool dyn = e->a->type->kind != TK::Array;
         int ix = any(e->b);
-        int r;
-        if (dyn && e->a->kind != EK::Var && !(e->a->kind == EK::Field || e->a->kind == EK::Index)) {
-            int base = any(e->a);
-            r = temp();
-            emit(OP_REFL, r, base);
-        } else {
-            r = ref(e->a);
-        }
+        // a dynamic array that is no variable (a function's result) is written through its value
+        int r = dyn && e->a->kind != EK::Var && e->a->kind != EK::Field && e->a->kind != EK::Index
+                    ? any(e->a)
+                    : place(e->a);
         int t = temp();
         emit(dyn ? OP_REFIDXD : OP_REFIDXS, t, r, ix, static_cast<std::int32_t>(e->imm));
         return t;
@@ -272,6 +262,65 @@ int CodeGen::ref(Expr* e)
     default:
         throw CompileError{MessageCode::VariableExpected, {}, e->pos};
     }
+}
+
+namespace {
+
+// Whether evaluating e can run no code of the script or the host (no calls, no property reads).
+bool callFree(const Expr* e)
+{
+    if (!e)
+        return true;
+    switch (e->kind) {
+    case EK::Call:
+    case EK::Method:
+    case EK::Prop:
+    case EK::ProcCall:
+        return false;
+    default:
+        break;
+    }
+    for (std::uint32_t i = 0; i < e->nargs; ++i)
+        if (!callFree(e->args[i]))
+            return false;
+    return callFree(e->a) && callFree(e->b);
+}
+
+} // namespace
+
+int CodeGen::borrow(Expr* e)
+{
+    switch (e->kind) {
+    case EK::Var:
+        if (e->sym->vk == VarKind::Global) {
+            int t = temp();
+            emit(OP_REFG, t, 0, 0, e->sym->index);
+            return t;
+        }
+        return e->sym->index;
+    case EK::Conv:
+        if (static_cast<Conv>(e->op) == Conv::None)
+            return borrow(e->a);
+        break;
+    case EK::Field: {
+        int b = borrow(e->a);
+        int t = temp();
+        emit(OP_FLDREF, t, b, 0, static_cast<std::int32_t>(e->imm));
+        return t;
+    }
+    case EK::Index:
+        if (callFree(e->b)) {
+            int b = borrow(e->a);
+            int ix = any(e->b);
+            int t = temp();
+            emit(OP_REFIDXD, t, b, ix, static_cast<std::int32_t>(e->imm));
+            return t;
+        }
+        break;
+    default:
+        break;
+    }
+    return any(e);
 }
 
 // --- expressions ----------------------------------------------------------------------------------
@@ -316,14 +365,14 @@ void CodeGen::to(Expr* e, int dst)
         }
     case EK::Field: {
         int mark = m_next;
-        int b = any(e->a);
+        int b = borrow(e->a);
         emit(OP_GETFLD, dst, b, 0, static_cast<std::int32_t>(e->imm));
         m_next = mark;
         return;
     }
     case EK::Index: {
         int mark = m_next;
-        int b = any(e->a);
+        int b = callFree(e->b) ? borrow(e->a) : any(e->a);
         int ix = any(e->b);
         at(e->pos);
         emit(OP_GETIDX, dst, b, ix, static_cast<std::int32_t>(e->imm));
@@ -332,7 +381,7 @@ void CodeGen::to(Expr* e, int dst)
     }
     case EK::StrIndex: {
         int mark = m_next;
-        int b = any(e->a);
+        int b = callFree(e->b) ? borrow(e->a) : any(e->a);
         int ix = any(e->b);
         at(e->pos);
         emit(OP_GETCHR, dst, b, ix);
@@ -713,13 +762,13 @@ void CodeGen::intrinsicTo(Expr* e, int dst)
     switch (id) {
     case Intrinsic::Length:
     case Intrinsic::GetArrayLength: {
-        int a = any(e->args[0]);
+        int a = borrow(e->args[0]);
         at(e->pos);
         emit(e->args[0]->type->kind == TK::String ? OP_LENS : OP_LENA, dst, a);
         break;
     }
     case Intrinsic::High: {
-        int a = any(e->args[0]);
+        int a = borrow(e->args[0]);
         at(e->pos);
         emit(e->args[0]->type->kind == TK::String ? OP_LENS : OP_LENA, dst, a);
         emit(OP_ADD64K, dst, dst, 0, -1);

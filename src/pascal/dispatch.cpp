@@ -243,33 +243,32 @@ void Interpreter::loop(const Instr* pc, Value* R, std::size_t baseDepth, std::si
             *deref(R[in->a]) = R[in->b];
             VM_NEXT;
         VM_CASE(REFFLD) {
-            Value* target = deref(R[in->b]);
+            Value* target = place(R[in->b]);
             recordOf(*target);
             RecRep* rec = rep::uniqueRec(*target);
             R[in->a] = Value::reference(&field(rec, in->d));
             VM_NEXT;
         }
+        VM_CASE(FLDREF)
+            R[in->a] = Value::reference(&field(recordOf(*place(R[in->b])), in->d));
+            VM_NEXT;
         VM_CASE(REFIDXS)
         VM_CASE(REFIDXD) {
-            Value* target = deref(R[in->b]);
+            Value* target = place(R[in->b]);
             ArrRep* a = arrayOf(*target);
             if (a && in->op == OP_REFIDXS)
                 a = rep::uniqueArr(*target);
             R[in->a] = Value::reference(&element(a, R[in->c].rawInt() - in->d));
             VM_NEXT;
         }
-        VM_CASE(GETFLD) {
-            Value v = field(recordOf(R[in->b]), in->d);
-            R[in->a] = std::move(v);
+        VM_CASE(GETFLD)
+            R[in->a] = field(recordOf(*place(R[in->b])), in->d);
             VM_NEXT;
-        }
-        VM_CASE(GETIDX) {
-            Value v = element(arrayOf(R[in->b]), R[in->c].rawInt() - in->d);
-            R[in->a] = std::move(v);
+        VM_CASE(GETIDX)
+            R[in->a] = element(arrayOf(*place(R[in->b])), R[in->c].rawInt() - in->d);
             VM_NEXT;
-        }
         VM_CASE(GETCHR) {
-            std::string_view s = sv(R[in->b]);
+            std::string_view s = sv(*place(R[in->b]));
             std::int64_t i = R[in->c].rawInt();
             if (i < 1 || i > static_cast<std::int64_t>(s.size()))
                 fail("Index out of range");
@@ -277,7 +276,7 @@ void Interpreter::loop(const Instr* pc, Value* R, std::size_t baseDepth, std::si
             VM_NEXT;
         }
         VM_CASE(SETFLD) {
-            Value& target = R[in->a];
+            Value& target = *place(R[in->a]);
             recordOf(target);
             Value v = R[in->b];
             field(rep::uniqueRec(target), in->d) = std::move(v);
@@ -285,7 +284,7 @@ void Interpreter::loop(const Instr* pc, Value* R, std::size_t baseDepth, std::si
         }
         VM_CASE(SETIDXS)
         VM_CASE(SETIDXD) {
-            Value& target = R[in->a];
+            Value& target = *place(R[in->a]);
             ArrRep* a = arrayOf(target);
             Value v = R[in->c];
             if (a && in->op == OP_SETIDXS)
@@ -528,10 +527,10 @@ void Interpreter::loop(const Instr* pc, Value* R, std::size_t baseDepth, std::si
             STR_CMP(GES, c >= 0)
 #undef STR_CMP
         VM_CASE(LENS)
-            R[in->a].setInt(static_cast<std::int64_t>(sv(R[in->b]).size()));
+            R[in->a].setInt(static_cast<std::int64_t>(sv(*place(R[in->b])).size()));
             VM_NEXT;
         VM_CASE(LENA) {
-            ArrRep* a = arrayOf(R[in->b]);
+            ArrRep* a = arrayOf(*place(R[in->b]));
             R[in->a].setInt(a ? a->len : 0);
             VM_NEXT;
         }

@@ -22,6 +22,7 @@ namespace pascal {
     X(DEREF, S, S, N, N)                                                                                     \
     X(STOREREF, S, S, N, N)                                                                                  \
     X(REFFLD, S, S, N, I)                                                                                    \
+    X(FLDREF, S, S, N, I)                                                                                    \
     X(REFIDXS, S, S, S, I)                                                                                   \
     X(REFIDXD, S, S, S, I)                                                                                   \
     X(GETFLD, S, S, N, I)                                                                                    \

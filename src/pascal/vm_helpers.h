@@ -41,6 +41,16 @@ inline Value* deref(const Value& v)
     return v.rawRef();
 }
 
+// The storage an operand names: the value itself, or what a reference in it points at.
+inline Value* place(Value& v)
+{
+    if (v.tag() != Tag::Ref)
+        return &v;
+    if (!v.rawRef())
+        fail("Invalid reference");
+    return v.rawRef();
+}
+
 inline std::int64_t wrap(std::int64_t v, int kind)
 {
     switch (kind) {
