@@ -541,6 +541,23 @@ void CodeGen::binaryTo(Expr* e, int dst)
             m_next = mark;
         }
     }
+    if (e->cls == OpClass::Var) {
+        // a constant right operand is taken from the constants, not loaded into a slot first
+        Expr* k = e->b;
+        if (k->kind == EK::Conv && static_cast<Conv>(k->op) == Conv::ToVariant &&
+            k->a->type->kind != TK::Char)
+            k = k->a;
+        if (k->kind == EK::Const) {
+            const Value& kv = m_parser->constant(k->constIndex);
+            if (kv.tag() == Tag::Int || kv.tag() == Tag::Float) {
+                int a = any(e->a);
+                at(e->pos);
+                emit(OP_VBINK, dst, a, static_cast<int>(op), constant(kv));
+                m_next = mark;
+                return;
+            }
+        }
+    }
     int a = any(e->a);
     int b = any(e->b);
     at(e->pos);

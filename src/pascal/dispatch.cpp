@@ -1,5 +1,6 @@
 // The interpreter's dispatch loop: one switch over the instructions, frames pushed and popped on the
 // value stack without recursion, and exceptions sent to the innermost try block of the run.
+#include "pascal/ast.h"
 #include "pascal/interpreter.h"
 #include "pascal/types.h"
 #include "pascal/variant_ops.h"
@@ -25,6 +26,95 @@ static void appendTo(Value& dst, const Value& part)
         rep::appendStr(dst, copy);
     } else {
         rep::appendStr(dst, sv(part));
+    }
+}
+
+// Variant arithmetic and comparisons of two numbers, done in place; false for anything else (strings,
+// Null, failures), which variantBinary handles with the same results.
+[[gnu::always_inline]] inline bool variantNumbers(int opCode, const Value& x, const Value& y, Value& out)
+{
+    const auto op = static_cast<BinOp>(opCode);
+    if (x.tag() == Tag::Int && y.tag() == Tag::Int) {
+        const std::int64_t a = x.rawInt(), b = y.rawInt();
+        const auto ua = static_cast<std::uint64_t>(a), ub = static_cast<std::uint64_t>(b);
+        switch (op) {
+        case BinOp::Add:
+            out.setInt(static_cast<std::int64_t>(ua + ub));
+            return true;
+        case BinOp::Sub:
+            out.setInt(static_cast<std::int64_t>(ua - ub));
+            return true;
+        case BinOp::Mul:
+            out.setInt(static_cast<std::int64_t>(ua * ub));
+            return true;
+        case BinOp::IDiv:
+        case BinOp::Mod:
+            if (b == 0 || b == -1)
+                return false;
+            out.setInt(op == BinOp::IDiv ? a / b : a % b);
+            return true;
+        case BinOp::Eq:
+            out.setBool(a == b);
+            return true;
+        case BinOp::Ne:
+            out.setBool(a != b);
+            return true;
+        case BinOp::Lt:
+            out.setBool(a < b);
+            return true;
+        case BinOp::Le:
+            out.setBool(a <= b);
+            return true;
+        case BinOp::Gt:
+            out.setBool(a > b);
+            return true;
+        case BinOp::Ge:
+            out.setBool(a >= b);
+            return true;
+        default:
+            return false;
+        }
+    }
+    const bool xf = x.tag() == Tag::Float, yf = y.tag() == Tag::Float;
+    if (!(xf || x.tag() == Tag::Int) || !(yf || y.tag() == Tag::Int))
+        return false;
+    const double a = xf ? x.rawFloat() : static_cast<double>(x.rawInt());
+    const double b = yf ? y.rawFloat() : static_cast<double>(y.rawInt());
+    switch (op) {
+    case BinOp::Add:
+        out.setFloat(a + b);
+        return true;
+    case BinOp::Sub:
+        out.setFloat(a - b);
+        return true;
+    case BinOp::Mul:
+        out.setFloat(a * b);
+        return true;
+    case BinOp::FDiv:
+        if (b == 0)
+            return false;
+        out.setFloat(a / b);
+        return true;
+    case BinOp::Eq:
+        out.setBool(a == b);
+        return true;
+    case BinOp::Ne:
+        out.setBool(a != b);
+        return true;
+    case BinOp::Lt:
+        out.setBool(a < b);
+        return true;
+    case BinOp::Le:
+        out.setBool(a <= b);
+        return true;
+    case BinOp::Gt:
+        out.setBool(a > b);
+        return true;
+    case BinOp::Ge:
+        out.setBool(a >= b);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -596,8 +686,17 @@ void Interpreter::loop(const Instr* pc, Value* R, std::size_t baseDepth, std::si
             VM_NEXT;
         }
         VM_CASE(VBIN) {
-            Value r = variantBinary(in->d, R[in->b], R[in->c]);
-            R[in->a] = std::move(r);
+            if (!variantNumbers(in->d, R[in->b], R[in->c], R[in->a])) {
+                Value r = variantBinary(in->d, R[in->b], R[in->c]);
+                R[in->a] = std::move(r);
+            }
+            VM_NEXT;
+        }
+        VM_CASE(VBINK) {
+            if (!variantNumbers(in->c, R[in->b], K[in->d], R[in->a])) {
+                Value r = variantBinary(in->c, R[in->b], K[in->d]);
+                R[in->a] = std::move(r);
+            }
             VM_NEXT;
         }
         VM_CASE(VNEG)

@@ -114,6 +114,7 @@ namespace pascal {
     X(SADD, S, S, N, N)                                                                                      \
     X(SADDR, S, S, S, N)                                                                                     \
     X(VBIN, S, S, S, I)                                                                                      \
+    X(VBINK, S, S, i, K)                                                                                     \
     X(VNEG, S, S, N, N)                                                                                      \
     X(VNOT, S, S, N, N)                                                                                      \
     X(ISCLS, S, S, N, C)                                                                                     \
