@@ -678,54 +678,19 @@ void CodeGen::condJump(Expr* c, bool when, std::vector<std::uint32_t>& out)
         }
         return;
     }
-    if (c->kind == EK::Binary && c->cls == OpClass::Raw) {
-        auto op = static_cast<BinOp>(c->op);
-        if (!when) {
-            switch (op) {
-            case BinOp::Eq:
-                op = BinOp::Ne;
-                break;
-            case BinOp::Ne:
-                op = BinOp::Eq;
-                break;
-            case BinOp::Lt:
-                op = BinOp::Ge;
-                break;
-            case BinOp::Le:
-                op = BinOp::Gt;
-                break;
-            case BinOp::Gt:
-                op = BinOp::Le;
-                break;
-            case BinOp::Ge:
-                op = BinOp::Lt;
-                break;
-            default:
-                break;
-            }
-        }
+    if (c->kind == EK::Binary && c->cls == OpClass::Raw && isComparison(static_cast<BinOp>(c->op))) {
         int mark = m_next;
-        int l = any(c->a);
-        if (c->b->kind == EK::Const && fitsImm16(m_parser->constant(c->b->constIndex).rawInt())) {
-            auto k = static_cast<std::uint16_t>(
-                static_cast<std::int16_t>(m_parser->constant(c->b->constIndex).rawInt()));
-            std::uint16_t o = op == BinOp::Eq   ? OP_JEQK
-                              : op == BinOp::Ne ? OP_JNEK
-                              : op == BinOp::Lt ? OP_JLTK
-                              : op == BinOp::Le ? OP_JLEK
-                              : op == BinOp::Gt ? OP_JGTK
-                                                : OP_JGEK;
-            out.push_back(emit(o, l, k));
-        } else {
-            int r = any(c->b);
-            std::uint16_t o = op == BinOp::Eq   ? OP_JEQ
-                              : op == BinOp::Ne ? OP_JNE
-                              : op == BinOp::Lt ? OP_JLT
-                              : op == BinOp::Le ? OP_JLE
-                              : op == BinOp::Gt ? OP_JGT
-                                                : OP_JGE;
-            out.push_back(emit(o, l, r));
-        }
+        CondLeaf leaf = prepareLeaf(c);
+        compareJump(c, leaf, when, out);
+        m_next = mark;
+        return;
+    }
+    if (fullCondition(c)) {
+        int mark = m_next;
+        std::vector<CondLeaf> leaves;
+        prepareLeaves(c, leaves);
+        std::size_t next = 0;
+        jumpLeaves(c, when, out, leaves, next);
         m_next = mark;
         return;
     }

@@ -68,6 +68,20 @@ private:
     void tryFinally(Stmt* s);
     void leave(std::size_t downTo); // unwinds the try blocks above downTo before a jump out
     void condJump(Expr* cond, bool when, std::vector<std::uint32_t>& out);
+    // Conditions of comparisons joined by and / or that evaluate both sides: every operand is taken
+    // first, in order, then the comparisons are made as jumps (see codegen_cond.cpp).
+    struct CondLeaf {
+        int left = -1, right = -1; // comparison operands (right -1: the immediate k)
+        std::int16_t k = 0;
+        int value = -1; // a condition that is no comparison: its value
+    };
+    static bool isComparison(BinOp op);
+    bool fullCondition(Expr* c) const;
+    CondLeaf prepareLeaf(Expr* c);
+    void prepareLeaves(Expr* c, std::vector<CondLeaf>& leaves);
+    void jumpLeaves(Expr* c, bool when, std::vector<std::uint32_t>& out, const std::vector<CondLeaf>& leaves,
+                    std::size_t& next);
+    void compareJump(Expr* c, const CondLeaf& leaf, bool when, std::vector<std::uint32_t>& out);
     void patchAll(std::vector<std::uint32_t>& jumps, std::uint32_t target);
 
     // expressions
