@@ -586,55 +586,68 @@ void CodeGen::forLoop(Stmt* s)
 
 void CodeGen::caseStmt(Stmt* s)
 {
+    // The labels are constants: nothing runs while the selector is compared, so it is read where it
+    // is (a string selector through a reference when it is an element or a field).
     Expr* sel = s->a;
     bool str = sel->type->kind == TK::String;
-    int v = any(sel);
-    if (!isLocal(sel) || true) {
-        // keep the selector stable while the arms are compared
-        if (isLocal(sel)) {
-            int t = temp();
-            emit(OP_MOV, t, v);
-            v = t;
-        }
-    }
+    bool ranges = false;
+    for (std::uint32_t i = 0; i < s->narms; ++i)
+        for (std::uint32_t k = 1; k < s->arms[i].nlabels; k += 2)
+            ranges = ranges || s->arms[i].labels[k];
+    int v = str && !ranges ? borrow(sel) : any(sel);
     std::vector<std::uint32_t> ends;
     std::vector<std::vector<std::uint32_t>> armJumps(s->narms);
-    int tmp = temp();
-    for (std::uint32_t i = 0; i < s->narms; ++i) {
-        CaseArm& arm = s->arms[i];
-        for (std::uint32_t k = 0; k < arm.nlabels; k += 2) {
-            Expr* lo = arm.labels[k];
-            Expr* hi = arm.labels[k + 1];
-            at(lo->pos);
-            if (str) {
-                int kl = any(lo);
+    if (!str && caseTable(s, v, armJumps)) {
+        // the table's last entry is the jump to the else part
+    } else {
+        int tmp = temp();
+        for (std::uint32_t i = 0; i < s->narms; ++i) {
+            CaseArm& arm = s->arms[i];
+            for (std::uint32_t k = 0; k < arm.nlabels; k += 2) {
+                Expr* lo = arm.labels[k];
+                Expr* hi = arm.labels[k + 1];
+                at(lo->pos);
+                if (str) {
+                    int kl = constant(m_parser->constant(lo->constIndex));
+                    if (!hi && kl <= 0xFFFF) {
+                        armJumps[i].push_back(emit(OP_JEQSK, v, kl));
+                    } else if (!hi) {
+                        int t = any(lo);
+                        emit(OP_EQS, tmp, v, t);
+                        armJumps[i].push_back(emit(OP_JT, tmp));
+                    } else {
+                        int kh = any(hi);
+                        int t = any(lo);
+                        emit(OP_GES, tmp, v, t);
+                        std::uint32_t skip = emit(OP_JF, tmp);
+                        emit(OP_LES, tmp, v, kh);
+                        armJumps[i].push_back(emit(OP_JT, tmp));
+                        patch(skip, here());
+                    }
+                    continue;
+                }
+                std::int64_t l = m_parser->constant(lo->constIndex).rawInt();
                 if (!hi) {
-                    emit(OP_EQS, tmp, v, kl);
-                    armJumps[i].push_back(emit(OP_JT, tmp));
-                } else {
-                    int kh = any(hi);
-                    emit(OP_GES, tmp, v, kl);
-                    std::uint32_t skip = emit(OP_JF, tmp);
-                    emit(OP_LES, tmp, v, kh);
-                    armJumps[i].push_back(emit(OP_JT, tmp));
-                    patch(skip, here());
+                    if (fitsImm16(l)) {
+                        armJumps[i].push_back(
+                            emit(OP_JEQK, v, static_cast<std::uint16_t>(static_cast<std::int16_t>(l))));
+                    } else {
+                        int kl = any(lo);
+                        armJumps[i].push_back(emit(OP_JEQ, v, kl));
+                    }
+                    continue;
                 }
-                continue;
-            }
-            const Value& lv = m_parser->constant(lo->constIndex);
-            if (!hi) {
-                if (fitsImm16(lv.rawInt())) {
+                std::int64_t h = m_parser->constant(hi->constIndex).rawInt();
+                std::uint32_t skip;
+                if (fitsImm16(l))
+                    skip = emit(OP_JLTK, v, static_cast<std::uint16_t>(static_cast<std::int16_t>(l)));
+                else
+                    skip = emit(OP_JLT, v, any(lo));
+                if (fitsImm16(h))
                     armJumps[i].push_back(
-                        emit(OP_JEQK, v, static_cast<std::uint16_t>(static_cast<std::int16_t>(lv.rawInt()))));
-                } else {
-                    int kl = any(lo);
-                    armJumps[i].push_back(emit(OP_JEQ, v, kl));
-                }
-            } else {
-                int kl = any(lo);
-                int kh = any(hi);
-                std::uint32_t skip = emit(OP_JLT, v, kl);
-                armJumps[i].push_back(emit(OP_JLE, v, kh));
+                        emit(OP_JLEK, v, static_cast<std::uint16_t>(static_cast<std::int16_t>(h))));
+                else
+                    armJumps[i].push_back(emit(OP_JLE, v, any(hi)));
                 patch(skip, here());
             }
         }
@@ -645,9 +658,62 @@ void CodeGen::caseStmt(Stmt* s)
     for (std::uint32_t i = 0; i < s->narms; ++i) {
         patchAll(armJumps[i], here());
         stmt(s->arms[i].body);
-        ends.push_back(emit(OP_JMP));
+        if (i + 1 < s->narms)
+            ends.push_back(emit(OP_JMP));
     }
     patchAll(ends, here());
+}
+
+// A case over ordinals whose labels cover a compact range jumps through a table: SWITCH picks one of
+// the jumps that follow it (the last one for values outside the range) in one step.
+bool CodeGen::caseTable(Stmt* s, int v, std::vector<std::vector<std::uint32_t>>& armJumps)
+{
+    constexpr std::int64_t kMaxSpan = 512;
+    std::int64_t lo = INT64_MAX, hi = INT64_MIN, values = 0;
+    for (std::uint32_t i = 0; i < s->narms; ++i) {
+        const CaseArm& arm = s->arms[i];
+        for (std::uint32_t k = 0; k < arm.nlabels; k += 2) {
+            std::int64_t l = m_parser->constant(arm.labels[k]->constIndex).rawInt();
+            std::int64_t h =
+                arm.labels[k + 1] ? m_parser->constant(arm.labels[k + 1]->constIndex).rawInt() : l;
+            if (h < l || h - l >= kMaxSpan)
+                return false;
+            lo = std::min(lo, l);
+            hi = std::max(hi, h);
+            values += h - l + 1;
+            if (hi - lo >= kMaxSpan)
+                return false;
+        }
+    }
+    // worth a table from four values on, when at least a quarter of the range has labels
+    if (values < 4 || hi - lo + 1 > 4 * values || lo < INT32_MIN || lo > INT32_MAX)
+        return false;
+    const auto span = static_cast<int>(hi - lo + 1);
+    // the first label of a value wins, as in the comparisons
+    std::vector<int> target(static_cast<std::size_t>(span), -1);
+    for (std::uint32_t i = 0; i < s->narms; ++i) {
+        const CaseArm& arm = s->arms[i];
+        for (std::uint32_t k = 0; k < arm.nlabels; k += 2) {
+            std::int64_t l = m_parser->constant(arm.labels[k]->constIndex).rawInt();
+            std::int64_t h =
+                arm.labels[k + 1] ? m_parser->constant(arm.labels[k + 1]->constIndex).rawInt() : l;
+            for (std::int64_t x = l; x <= h; ++x)
+                if (target[static_cast<std::size_t>(x - lo)] < 0)
+                    target[static_cast<std::size_t>(x - lo)] = static_cast<int>(i);
+        }
+    }
+    emit(OP_SWITCH, v, span, 0, static_cast<std::int32_t>(lo));
+    std::vector<std::uint32_t> toElse;
+    for (int x = 0; x < span; ++x) {
+        std::uint32_t j = emit(OP_JMP);
+        if (target[static_cast<std::size_t>(x)] < 0)
+            toElse.push_back(j);
+        else
+            armJumps[static_cast<std::size_t>(target[static_cast<std::size_t>(x)])].push_back(j);
+    }
+    toElse.push_back(emit(OP_JMP));
+    patchAll(toElse, here());
+    return true;
 }
 
 void CodeGen::condJump(Expr* c, bool when, std::vector<std::uint32_t>& out)

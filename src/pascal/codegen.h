@@ -64,6 +64,7 @@ private:
     void storeTo(Expr* target, int valueSlot);
     void forLoop(Stmt* s);
     void caseStmt(Stmt* s);
+    bool caseTable(Stmt* s, int v, std::vector<std::vector<std::uint32_t>>& armJumps);
     void tryExcept(Stmt* s);
     void tryFinally(Stmt* s);
     void leave(std::size_t downTo); // unwinds the try blocks above downTo before a jump out

@@ -765,6 +765,17 @@ VM_NEXT;
             JCMP(JGT, >)
             JCMP(JGE, >=)
 #undef JCMP
+        VM_CASE(JEQSK)
+            if (sv(*place(R[in->a])) == sv(K[in->b]))
+                pc = code + in->d;
+            VM_NEXT;
+        VM_CASE(SWITCH) {
+            // the verifier made sure the in->b + 1 jumps that follow are there
+            std::uint64_t i = static_cast<std::uint64_t>(R[in->a].rawInt()) -
+                              static_cast<std::uint64_t>(static_cast<std::int64_t>(in->d));
+            pc += i < in->b ? i : in->b;
+            VM_NEXT;
+        }
         VM_CASE(FORPREP)
             if (R[in->a].rawInt() > R[in->b].rawInt())
                 pc = code + in->d;

@@ -135,6 +135,8 @@ namespace pascal {
     X(JLEK, S, i, N, J)                                                                                      \
     X(JGTK, S, i, N, J)                                                                                      \
     X(JGEK, S, i, N, J)                                                                                      \
+    X(JEQSK, S, K, N, J)                                                                                     \
+    X(SWITCH, S, i, N, I)                                                                                    \
     X(FORPREP, S, S, N, J)                                                                                   \
     X(FORLOOP, S, S, N, J)                                                                                   \
     X(FORPREPD, S, S, N, J)                                                                                  \
