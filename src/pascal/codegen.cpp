@@ -290,10 +290,10 @@ void CodeGen::declareExternal(Routine& r)
 {
     ExternalRoutine x;
     x.name = m_env.names.spelling(r.name);
-    x.symbol = r.ext.symbol;
-    x.library = r.ext.library;
-    x.convention = r.ext.convention;
-    x.delayLoad = r.ext.delayLoad;
+    x.symbol = r.ext->symbol;
+    x.library = r.ext->library;
+    x.convention = r.ext->convention;
+    x.delayLoad = r.ext->delayLoad;
     for (const Param& p : r.sig.params) {
         x.modes.push_back(static_cast<std::uint8_t>(p.mode));
         x.argTypes.push_back(rtType(p.type));

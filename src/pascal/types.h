@@ -7,6 +7,7 @@
 #include "pascal/value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -162,7 +163,7 @@ struct Routine {
     bool defined = false; // script routines: body seen
     bool forward = false;
     std::uint32_t pos = 0;
-    ExternalInfo ext;
+    std::unique_ptr<ExternalInfo> ext; // external routines only (most routines are none)
 };
 
 enum class SymKind : std::uint8_t { Const, Type, Var, Routine, Intrinsic };
