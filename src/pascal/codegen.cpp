@@ -39,12 +39,80 @@ CodeGen::CodeGen(Environment& env, Program& prog, std::string_view text, const S
 
 // --- emission -------------------------------------------------------------------------------------
 
+// Instructions that cannot fail at run time need no position of their own: a run-time error is
+// always placed by the instruction that raised it, whose position is recorded. Jumps can fail (the
+// execution limit is checked on the way back), so they keep theirs.
+static bool cannotFail(std::uint16_t op)
+{
+    switch (op) {
+    case OP_NOP:
+    case OP_MOV:
+    case OP_LOADK:
+    case OP_LOADI:
+    case OP_LOADG:
+    case OP_STOREG:
+    case OP_LOADDEF:
+    case OP_CLRSLOT:
+    case OP_REFL:
+    case OP_REFG:
+    case OP_I2F:
+    case OP_NARROW:
+    case OP_TOSINGLE:
+    case OP_ADD32:
+    case OP_SUB32:
+    case OP_MUL32:
+    case OP_ADDU32:
+    case OP_SUBU32:
+    case OP_MULU32:
+    case OP_ADD64:
+    case OP_SUB64:
+    case OP_MUL64:
+    case OP_ADD32K:
+    case OP_SUB32K:
+    case OP_MUL32K:
+    case OP_ADD64K:
+    case OP_ANDI:
+    case OP_ORI:
+    case OP_XORI:
+    case OP_NEG32:
+    case OP_NEG64:
+    case OP_NOTI:
+    case OP_NOTU32:
+    case OP_ABS32:
+    case OP_ABS64:
+    case OP_EQ:
+    case OP_NE:
+    case OP_LT:
+    case OP_LE:
+    case OP_GT:
+    case OP_GE:
+    case OP_BAND:
+    case OP_BOR:
+    case OP_BXOR:
+    case OP_BNOT:
+    case OP_ADDF:
+    case OP_SUBF:
+    case OP_MULF:
+    case OP_NEGF:
+    case OP_ABSF:
+    case OP_EQF:
+    case OP_NEF:
+    case OP_LTF:
+    case OP_LEF:
+    case OP_GTF:
+    case OP_GEF:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::uint32_t CodeGen::emit(std::uint16_t op, int a, int b, int c, std::int32_t d)
 {
     if (m_prog.code.size() >= kMaxCode)
         throw CompileError{MessageCode::Custom, "Program too large", m_pos};
     std::uint32_t pc = here();
-    if (m_pos != m_lastPos) {
+    if (m_pos != m_lastPos && !cannotFail(op)) {
         m_lastPos = m_pos;
         PositionEntry pe{pc, m_pos, 1, 1, 0};
         if (m_map) {

@@ -84,7 +84,7 @@ std::string Program::listing() const
 
 namespace {
 
-constexpr char kMagic[8] = {'L', 'M', 'B', 'P', 'R', 'O', 'G', '1'};
+constexpr char kMagic[8] = {'L', 'M', 'B', 'P', 'R', 'O', 'G', '2'};
 constexpr int kMaxValueDepth = 80;
 
 std::uint64_t fnv(std::string_view s)
@@ -391,13 +391,16 @@ std::string serializeProgram(const Program& p)
         w.s(e.type);
         w.str(e.typeName);
     }
+    // positions as differences to the one before: most are a few bytes apart in code and text
     w.u(p.positions.size());
+    PositionEntry last{0, 0, 0, 0, 0};
     for (const PositionEntry& pe : p.positions) {
-        w.u(pe.pc);
-        w.u(pe.offset);
-        w.s(pe.row);
+        w.u(pe.pc - last.pc);
+        w.s(static_cast<std::int64_t>(pe.offset) - last.offset);
+        w.s(static_cast<std::int64_t>(pe.row) - last.row);
         w.s(pe.col);
         w.u(pe.module);
+        last = pe;
     }
     w.u(p.modules.size());
     for (const auto& m : p.modules)
@@ -537,12 +540,17 @@ std::shared_ptr<Program> deserializeProgram(std::string_view bytes)
         e.typeName = r.str();
     }
     p->positions.resize(r.count());
+    PositionEntry last{0, 0, 0, 0, 0};
     for (PositionEntry& pe : p->positions) {
-        pe.pc = static_cast<std::uint32_t>(r.u());
-        pe.offset = static_cast<std::uint32_t>(r.u());
-        pe.row = r.i32();
+        pe.pc = last.pc + static_cast<std::uint32_t>(r.u());
+        pe.offset = last.offset + static_cast<std::uint32_t>(r.s());
+        pe.row = static_cast<std::int32_t>(static_cast<std::uint32_t>(last.row) +
+                                           static_cast<std::uint32_t>(r.s()));
         pe.col = r.i32();
         pe.module = r.u16();
+        if (pe.pc < last.pc) // a difference that wrapped around
+            Reader::bad();
+        last = pe;
     }
     p->modules.resize(r.count());
     for (auto& m : p->modules)
