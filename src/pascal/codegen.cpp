@@ -27,6 +27,11 @@ CodeGen::CodeGen(Environment& env, Program& prog, std::string_view text, const S
     } else {
         m_prog.modules.push_back({});
     }
+    // Room for the code and positions of a long script (about one instruction per 12 bytes of text),
+    // so the two largest tables are not copied while they grow; reserved memory that is never
+    // written costs nothing.
+    m_prog.code.reserve(text.size() / 6);
+    m_prog.positions.reserve(text.size() / 8);
     if (!map) {
         m_lineStarts.push_back(0);
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -348,6 +353,7 @@ void CodeGen::declareRoutine(Routine& r)
     r.id = static_cast<int>(m_prog.routines.size());
     RoutineCode rc;
     rc.name = m_env.names.spelling(r.name);
+    rc.params.reserve(r.sig.params.size());
     for (const Param& p : r.sig.params)
         rc.params.push_back(ParamInfo{m_env.names.spelling(p.name), static_cast<std::uint8_t>(p.mode), -1});
     m_prog.routines.push_back(std::move(rc));
@@ -388,6 +394,7 @@ void CodeGen::beginRoutine(RoutineCode& rc, RoutineCtx& ctx)
     if (m_next > kMaxSlots)
         throw CompileError{MessageCode::Custom, "Too many local variables", m_pos};
     rc.init.clear();
+    rc.init.reserve(ctx.slots.size() - static_cast<std::size_t>(ctx.paramCount));
     for (std::size_t i = static_cast<std::size_t>(ctx.paramCount); i < ctx.slots.size(); ++i)
         rc.init.emplace_back(static_cast<std::uint16_t>(i), rtType(ctx.slots[i]->type));
     for (int i = 0; i < ctx.paramCount && static_cast<std::size_t>(i) < rc.params.size(); ++i)

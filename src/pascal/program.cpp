@@ -299,11 +299,28 @@ std::vector<std::int32_t> readInts(Reader& r)
     return v;
 }
 
+// Room for the output of a large program, reserved up front so its buffer is not copied while it
+// grows: the longest encodings of the code, the positions and the routines, which make most of it
+// (untouched reserved memory costs nothing; the rest still grows as it needs).
+std::size_t outputRoom(const Program& p, bool codeToo)
+{
+    std::size_t n = 64 * 1024 + p.positions.size() * 23;
+    if (codeToo)
+        n += p.code.size() * 17;
+    for (const RoutineCode& rc : p.routines) {
+        n += rc.name.size() + 40 + rc.init.size() * 8;
+        for (const ParamInfo& pi : rc.params)
+            n += pi.name.size() + 12;
+    }
+    return n;
+}
+
 } // namespace
 
 std::string serializeProgram(const Program& p)
 {
     Writer w;
+    w.out.reserve(outputRoom(p, true));
     w.raw(kMagic, 8);
     w.u(p.code.size());
     for (const Instr& in : p.code) {
@@ -407,12 +424,13 @@ std::string serializeProgram(const Program& p)
         w.str(m);
     std::uint64_t h = fnv(w.out);
     w.raw(&h, 8);
-    return w.out;
+    return std::move(w.out);
 }
 
 std::string serializePositions(const Program& p)
 {
     Writer w;
+    w.out.reserve(outputRoom(p, false));
     w.raw("LMBPOS1\n", 8);
     w.u(p.modules.size());
     for (const auto& m : p.modules)
@@ -433,7 +451,7 @@ std::string serializePositions(const Program& p)
         w.s(pe.col);
         w.u(pe.module);
     }
-    return w.out;
+    return std::move(w.out);
 }
 
 std::shared_ptr<Program> deserializeProgram(std::string_view bytes)
