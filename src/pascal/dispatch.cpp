@@ -368,18 +368,17 @@ void Interpreter::loop(const Instr* pc, Value* R, std::size_t baseDepth, std::si
         VM_CASE(SETFLD) {
             Value& target = *place(R[in->a]);
             recordOf(target);
-            Value v = R[in->b];
-            field(rep::uniqueRec(target), in->d) = std::move(v);
+            field(rep::uniqueRec(target), in->d) = R[in->b];
             VM_NEXT;
         }
         VM_CASE(SETIDXS)
         VM_CASE(SETIDXD) {
+            // the value is in a slot of the frame, never inside the array it goes to
             Value& target = *place(R[in->a]);
             ArrRep* a = arrayOf(target);
-            Value v = R[in->c];
             if (a && in->op == OP_SETIDXS)
                 a = rep::uniqueArr(target);
-            element(a, R[in->b].rawInt() - in->d) = std::move(v);
+            element(a, R[in->b].rawInt() - in->d) = R[in->c];
             VM_NEXT;
         }
         VM_CASE(SETCHR)
