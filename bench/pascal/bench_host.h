@@ -1,5 +1,7 @@
-// The host the interpreter benchmarks run against: the console routines and a TStringList with the
-// members scripts use most (Create, Add, Sort, Count, the default Strings property, Free).
+// The host the interpreter benchmarks run against: the console routines on C's standard output (the
+// runner stays as small as a plain interpreter's process, without the stream library) and a
+// TStringList with the members scripts use most (Create, Add, Sort, Count, the default Strings
+// property, Free).
 #pragma once
 
 #include "pascal/bindings.h"
@@ -7,6 +9,7 @@
 #include "pascal/runtime_error.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,30 @@ struct BenchStringList : pascal::HostObject {
     std::vector<std::string> items;
     std::string_view className() const override { return "TStringList"; }
 };
+
+inline void bindStdioConsole(pascal::Bindings& b)
+{
+    b.bindRoutine("Writeln", [](pascal::HostCall& c) {
+        std::string_view s = c.arg(0).str();
+        std::fwrite(s.data(), 1, s.size(), stdout);
+        std::fputc('\n', stdout);
+    });
+    b.bindRoutine("Readln", [](pascal::HostCall& c) {
+        std::string_view prompt = c.arg(0).str();
+        std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+        std::fflush(stdout);
+        std::string line;
+        for (int ch; (ch = std::fgetc(stdin)) != EOF && ch != '\n';)
+            line += static_cast<char>(ch);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        c.result = pascal::Value::string(line);
+    });
+    b.bindRoutine("ExitProcess", [](pascal::HostCall& c) {
+        std::fflush(stdout);
+        throw pascal::Halt(static_cast<int>(c.arg(0).rawInt()));
+    });
+}
 
 inline void declareStringList(pascal::Registrar& r)
 {

@@ -25,7 +25,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -85,17 +84,20 @@ int runScript(const std::string& path, Mode mode)
         return 0;
     }
     pascal::Bindings bindings;
-    pascal::bindConsole(bindings, std::cout, std::cin);
+    bench::bindStdioConsole(bindings);
     bench::bindStringList(bindings);
     try {
         pascal::Interpreter vm(result.program, bindings);
         vm.run();
+    } catch (const pascal::Halt& h) {
+        std::fflush(stdout);
+        return h.code();
     } catch (const pascal::RuntimeError& e) {
-        std::cout.flush();
+        std::fflush(stdout);
         std::fprintf(stderr, "%s\n", e.longForm().c_str());
         return 30;
     }
-    std::cout.flush();
+    std::fflush(stdout);
     return 0;
 }
 
