@@ -236,9 +236,9 @@ struct Program {
 // appends in place only to a function's local variables, so its global, field and var-parameter rows
 // join a list as well.
 const Program kPrograms[] = {
-    {"fib", "fib.pas", "fib.lua", "fib.py", "recursive calls: naive Fibonacci of 32"},
+    {"fib", "fib.pas", "fib.lua", "fib.py", "recursive calls: naive Fibonacci of 35"},
     {"sieve", "sieve.pas", "sieve.lua", "sieve.py", "sieve over 10 million Booleans"},
-    {"matmul", "matmul.pas", "matmul.lua", "matmul.py", "200 x 200 matrix product on arrays of Double"},
+    {"matmul", "matmul.pas", "matmul.lua", "matmul.py", "200 x 200 matrix product on arrays of Double, 3 times"},
     {"quicksort", "quicksort.pas", "quicksort.lua", "quicksort.py", "quicksort of a million integers"},
     {"strings", "strings.pas", "strings.lua", "strings.py", "string building, Copy and Pos"},
     {"append_local", "append_local.pas", "append.lua", "append_local.py", "2 million appends to a local"},

@@ -498,6 +498,23 @@ void CodeGen::to(Expr* e, int dst)
     }
 }
 
+// The Variant instruction of an operation: the common ones have their own, the rest go by VBIN.
+static std::uint16_t variantOp(BinOp op, bool constant)
+{
+    switch (op) {
+    case BinOp::Add:
+        return constant ? OP_VADDK : OP_VADD;
+    case BinOp::Sub:
+        return constant ? OP_VSUBK : OP_VSUB;
+    case BinOp::Mul:
+        return constant ? OP_VMULK : OP_VMUL;
+    case BinOp::Mod:
+        return constant ? OP_VMODK : OP_VMOD;
+    default:
+        return constant ? OP_VBINK : OP_VBIN;
+    }
+}
+
 void CodeGen::binaryTo(Expr* e, int dst)
 {
     auto op = static_cast<BinOp>(e->op);
@@ -552,7 +569,8 @@ void CodeGen::binaryTo(Expr* e, int dst)
             if (kv.tag() == Tag::Int || kv.tag() == Tag::Float) {
                 int a = any(e->a);
                 at(e->pos);
-                emit(OP_VBINK, dst, a, static_cast<int>(op), constant(kv));
+                std::uint16_t o = variantOp(op, true);
+                emit(o, dst, a, o == OP_VBINK ? static_cast<int>(op) : 0, constant(kv));
                 m_next = mark;
                 return;
             }
@@ -723,10 +741,12 @@ void CodeGen::binaryTo(Expr* e, int dst)
             break;
         }
         break;
-    case OpClass::Var:
-        emit(OP_VBIN, dst, a, b, static_cast<std::int32_t>(op));
+    case OpClass::Var: {
+        std::uint16_t vo = variantOp(op, false);
+        emit(vo, dst, a, b, vo == OP_VBIN ? static_cast<std::int32_t>(op) : 0);
         m_next = mark;
         return;
+    }
     }
     if (o == OP_NOP)
         throw CompileError{MessageCode::TypeMismatch, {}, e->pos};

@@ -30,92 +30,100 @@ static void appendTo(Value& dst, const Value& part)
 }
 
 // Variant arithmetic and comparisons of two numbers, done in place; false for anything else (strings,
-// Null, failures), which variantBinary handles with the same results.
-[[gnu::always_inline]] inline bool variantNumbers(int opCode, const Value& x, const Value& y, Value& out)
+// Null, failures), which variantBinary handles with the same results. The operation is a template
+// argument, so the instructions that name one (VADD, VMULK ...) decide nothing else at run time.
+template <BinOp Op> [[gnu::always_inline]] inline bool variantNumbersOp(const Value& x, const Value& y, Value& out)
 {
-    const auto op = static_cast<BinOp>(opCode);
     if (x.tag() == Tag::Int && y.tag() == Tag::Int) {
         const std::int64_t a = x.rawInt(), b = y.rawInt();
         const auto ua = static_cast<std::uint64_t>(a), ub = static_cast<std::uint64_t>(b);
-        switch (op) {
-        case BinOp::Add:
+        if constexpr (Op == BinOp::Add)
             out.setInt(static_cast<std::int64_t>(ua + ub));
-            return true;
-        case BinOp::Sub:
+        else if constexpr (Op == BinOp::Sub)
             out.setInt(static_cast<std::int64_t>(ua - ub));
-            return true;
-        case BinOp::Mul:
+        else if constexpr (Op == BinOp::Mul)
             out.setInt(static_cast<std::int64_t>(ua * ub));
-            return true;
-        case BinOp::IDiv:
-        case BinOp::Mod:
+        else if constexpr (Op == BinOp::IDiv || Op == BinOp::Mod) {
             if (b == 0 || b == -1)
                 return false;
-            out.setInt(op == BinOp::IDiv ? a / b : a % b);
-            return true;
-        case BinOp::Eq:
+            out.setInt(Op == BinOp::IDiv ? a / b : a % b);
+        } else if constexpr (Op == BinOp::Eq)
             out.setBool(a == b);
-            return true;
-        case BinOp::Ne:
+        else if constexpr (Op == BinOp::Ne)
             out.setBool(a != b);
-            return true;
-        case BinOp::Lt:
+        else if constexpr (Op == BinOp::Lt)
             out.setBool(a < b);
-            return true;
-        case BinOp::Le:
+        else if constexpr (Op == BinOp::Le)
             out.setBool(a <= b);
-            return true;
-        case BinOp::Gt:
+        else if constexpr (Op == BinOp::Gt)
             out.setBool(a > b);
-            return true;
-        case BinOp::Ge:
+        else if constexpr (Op == BinOp::Ge)
             out.setBool(a >= b);
-            return true;
-        default:
+        else
             return false;
-        }
+        return true;
     }
     const bool xf = x.tag() == Tag::Float, yf = y.tag() == Tag::Float;
     if (!(xf || x.tag() == Tag::Int) || !(yf || y.tag() == Tag::Int))
         return false;
     const double a = xf ? x.rawFloat() : static_cast<double>(x.rawInt());
     const double b = yf ? y.rawFloat() : static_cast<double>(y.rawInt());
-    switch (op) {
-    case BinOp::Add:
+    if constexpr (Op == BinOp::Add)
         out.setFloat(a + b);
-        return true;
-    case BinOp::Sub:
+    else if constexpr (Op == BinOp::Sub)
         out.setFloat(a - b);
-        return true;
-    case BinOp::Mul:
+    else if constexpr (Op == BinOp::Mul)
         out.setFloat(a * b);
-        return true;
-    case BinOp::FDiv:
+    else if constexpr (Op == BinOp::FDiv) {
         if (b == 0)
             return false;
         out.setFloat(a / b);
-        return true;
-    case BinOp::Eq:
+    } else if constexpr (Op == BinOp::Eq)
         out.setBool(a == b);
-        return true;
-    case BinOp::Ne:
+    else if constexpr (Op == BinOp::Ne)
         out.setBool(a != b);
-        return true;
-    case BinOp::Lt:
+    else if constexpr (Op == BinOp::Lt)
         out.setBool(a < b);
-        return true;
-    case BinOp::Le:
+    else if constexpr (Op == BinOp::Le)
         out.setBool(a <= b);
-        return true;
-    case BinOp::Gt:
+    else if constexpr (Op == BinOp::Gt)
         out.setBool(a > b);
-        return true;
-    case BinOp::Ge:
+    else if constexpr (Op == BinOp::Ge)
         out.setBool(a >= b);
-        return true;
+    else
+        return false;
+    return true;
+}
+
+inline bool variantNumbers(int opCode, const Value& x, const Value& y, Value& out)
+{
+    switch (static_cast<BinOp>(opCode)) {
+#define VARIANT_CASE(OP)                                                                                     \
+    case BinOp::OP:                                                                                          \
+        return variantNumbersOp<BinOp::OP>(x, y, out);
+        VARIANT_CASE(Add)
+        VARIANT_CASE(Sub)
+        VARIANT_CASE(Mul)
+        VARIANT_CASE(FDiv)
+        VARIANT_CASE(IDiv)
+        VARIANT_CASE(Mod)
+        VARIANT_CASE(Eq)
+        VARIANT_CASE(Ne)
+        VARIANT_CASE(Lt)
+        VARIANT_CASE(Le)
+        VARIANT_CASE(Gt)
+        VARIANT_CASE(Ge)
+#undef VARIANT_CASE
     default:
         return false;
     }
+}
+
+// Any other Variant operation, and the numbers the fast path leaves (division by zero ...).
+[[gnu::noinline]] static void variantSlow(int opCode, const Value& x, const Value& y, Value& out)
+{
+    Value r = variantBinary(opCode, x, y);
+    out = std::move(r);
 }
 
 // --- frames --------------------------------------------------------------------------------------
@@ -684,20 +692,28 @@ void Interpreter::loop(const Instr* pc, Value* R, std::size_t baseDepth, std::si
                 s->bits[k >> 6] |= std::uint64_t(1) << (k & 63);
             VM_NEXT;
         }
-        VM_CASE(VBIN) {
-            if (!variantNumbers(in->d, R[in->b], R[in->c], R[in->a])) {
-                Value r = variantBinary(in->d, R[in->b], R[in->c]);
-                R[in->a] = std::move(r);
-            }
+        VM_CASE(VBIN)
+            if (!variantNumbers(in->d, R[in->b], R[in->c], R[in->a]))
+                variantSlow(in->d, R[in->b], R[in->c], R[in->a]);
             VM_NEXT;
-        }
-        VM_CASE(VBINK) {
-            if (!variantNumbers(in->c, R[in->b], K[in->d], R[in->a])) {
-                Value r = variantBinary(in->c, R[in->b], K[in->d]);
-                R[in->a] = std::move(r);
-            }
+        VM_CASE(VBINK)
+            if (!variantNumbers(in->c, R[in->b], K[in->d], R[in->a]))
+                variantSlow(in->c, R[in->b], K[in->d], R[in->a]);
             VM_NEXT;
-        }
+#define VARIANT_OP(NAME, OP)                                                                                 \
+    VM_CASE(NAME)                                                                                            \
+        if (!variantNumbersOp<BinOp::OP>(R[in->b], R[in->c], R[in->a]))                                      \
+            variantSlow(static_cast<int>(BinOp::OP), R[in->b], R[in->c], R[in->a]);                          \
+        VM_NEXT;                                                                                             \
+    VM_CASE(NAME##K)                                                                                         \
+        if (!variantNumbersOp<BinOp::OP>(R[in->b], K[in->d], R[in->a]))                                      \
+            variantSlow(static_cast<int>(BinOp::OP), R[in->b], K[in->d], R[in->a]);                          \
+        VM_NEXT;
+        VARIANT_OP(VADD, Add)
+        VARIANT_OP(VSUB, Sub)
+        VARIANT_OP(VMUL, Mul)
+        VARIANT_OP(VMOD, Mod)
+#undef VARIANT_OP
         VM_CASE(VNEG)
         VM_CASE(VNOT) {
             Value r = variantUnary(in->op == OP_VNEG, R[in->b]);

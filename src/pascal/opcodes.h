@@ -115,6 +115,14 @@ namespace pascal {
     X(SADDR, S, S, S, N)                                                                                     \
     X(VBIN, S, S, S, I)                                                                                      \
     X(VBINK, S, S, i, K)                                                                                     \
+    X(VADD, S, S, S, N)                                                                                      \
+    X(VADDK, S, S, N, K)                                                                                     \
+    X(VSUB, S, S, S, N)                                                                                      \
+    X(VSUBK, S, S, N, K)                                                                                     \
+    X(VMUL, S, S, S, N)                                                                                      \
+    X(VMULK, S, S, N, K)                                                                                     \
+    X(VMOD, S, S, S, N)                                                                                      \
+    X(VMODK, S, S, N, K)                                                                                     \
     X(VNEG, S, S, N, N)                                                                                      \
     X(VNOT, S, S, N, N)                                                                                      \
     X(ISCLS, S, S, N, C)                                                                                     \

@@ -31,4 +31,4 @@ local function dispatch(n)
   return a .. " " .. b
 end
 
-print(dispatch(3000000))
+print(dispatch(15000000))

@@ -34,5 +34,5 @@ begin
 end;
 
 begin
-  Writeln(Dispatch(3000000));
+  Writeln(Dispatch(15000000));
 end.

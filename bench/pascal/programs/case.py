@@ -28,4 +28,4 @@ def dispatch(n):
     return "%d %d" % (a, b)
 
 
-print(dispatch(3000000))
+print(dispatch(15000000))

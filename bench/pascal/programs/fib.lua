@@ -1,4 +1,4 @@
--- Recursive calls: naive Fibonacci.
+-- Recursive calls: naive Fibonacci of 35.
 local function fib(n)
   if n < 2 then
     return n
@@ -7,4 +7,4 @@ local function fib(n)
   end
 end
 
-print(fib(32))
+print(fib(35))

@@ -1,4 +1,4 @@
-{ Recursive calls: naive Fibonacci. }
+{ Recursive calls: naive Fibonacci of 35. }
 function Fib(N: Integer): Integer;
 begin
   if N < 2 then
@@ -8,5 +8,5 @@ begin
 end;
 
 begin
-  Writeln(IntToStr(Fib(32)));
+  Writeln(IntToStr(Fib(35)));
 end.

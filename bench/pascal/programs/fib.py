@@ -1,4 +1,4 @@
-# Recursive calls: naive Fibonacci.
+# Recursive calls: naive Fibonacci of 35.
 def fib(n):
     if n < 2:
         return n
@@ -6,4 +6,4 @@ def fib(n):
         return fib(n - 1) + fib(n - 2)
 
 
-print(fib(32))
+print(fib(35))

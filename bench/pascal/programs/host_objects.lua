@@ -2,7 +2,7 @@
 local function run(n)
   local l = {}
   for i = 1, n do
-    table.insert(l, tostring((i * 7919) % 1000003))
+    table.insert(l, tostring((i * 331) % 1000003))
   end
   table.sort(l)
   local total = 0
@@ -15,4 +15,4 @@ local function run(n)
   return l[1] .. " " .. l[#l] .. " " .. total
 end
 
-print(run(200000))
+print(run(400000))

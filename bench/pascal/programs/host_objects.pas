@@ -6,7 +6,7 @@ var
 begin
   L := TStringList.Create;
   for I := 1 to N do
-    L.Add(IntToStr((I * 7919) mod 1000003));
+    L.Add(IntToStr((I * 331) mod 1000003));
   L.Sort;
   Total := 0;
   for I := 0 to L.Count - 1 do
@@ -18,5 +18,5 @@ begin
 end;
 
 begin
-  Writeln(Run(200000));
+  Writeln(Run(400000));
 end.

@@ -2,7 +2,7 @@
 def run(n):
     l = []
     for i in range(1, n + 1):
-        l.append(str((i * 7919) % 1000003))
+        l.append(str((i * 331) % 1000003))
     l.sort()
     total = 0
     for i in range(len(l)):
@@ -12,4 +12,4 @@ def run(n):
     return "%s %s %d" % (l[0], l[-1], total)
 
 
-print(run(200000))
+print(run(400000))

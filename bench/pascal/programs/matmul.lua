@@ -1,4 +1,4 @@
--- Nested loops over 2-D arrays of Double: the product of two 200 x 200 matrices.
+-- Nested loops over 2-D arrays of Double: the product of two 200 x 200 matrices, three times.
 local function new_matrix(n)
   local m = {}
   for i = 0, n - 1 do
@@ -37,4 +37,4 @@ local function checksum(n)
   return total
 end
 
-print(string.format("%d", checksum(200)))
+print(string.format("%d", checksum(200) + checksum(200) + checksum(200)))

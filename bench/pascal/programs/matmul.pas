@@ -1,4 +1,4 @@
-{ Nested loops over 2-D arrays of Double: the product of two 200 x 200 matrices. }
+{ Nested loops over 2-D arrays of Double: the product of two 200 x 200 matrices, three times. }
 type
   TRow = array of Double;
   TMatrix = array of TRow;
@@ -47,5 +47,5 @@ begin
 end;
 
 begin
-  Writeln(IntToStr(Trunc(Checksum(200))));
+  Writeln(IntToStr(Trunc(Checksum(200) + Checksum(200) + Checksum(200))));
 end.

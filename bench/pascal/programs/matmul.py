@@ -1,4 +1,4 @@
-# Nested loops over 2-D arrays of Double: the product of two 200 x 200 matrices.
+# Nested loops over 2-D arrays of Double: the product of two 200 x 200 matrices, three times.
 def new_matrix(n):
     m = []
     for i in range(n):
@@ -25,4 +25,4 @@ def checksum(n):
     return total
 
 
-print(int(checksum(200)))
+print(int(checksum(200) + checksum(200) + checksum(200)))

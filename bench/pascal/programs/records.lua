@@ -1,4 +1,4 @@
--- Record fields: a thousand moving points in an array of records, two thousand steps.
+-- Record fields: a thousand moving points in an array of records, six thousand steps.
 local function simulate(n, steps)
   local b = {}
   for i = 0, n - 1 do
@@ -23,4 +23,4 @@ local function simulate(n, steps)
   return sum
 end
 
-print(simulate(1000, 2000))
+print(simulate(1000, 6000))

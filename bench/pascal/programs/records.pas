@@ -1,4 +1,4 @@
-{ Record fields: a thousand moving points in an array of records, two thousand steps. }
+{ Record fields: a thousand moving points in an array of records, six thousand steps. }
 type
   TBody = record
     X, Y, VX, VY: Integer;
@@ -35,5 +35,5 @@ begin
 end;
 
 begin
-  Writeln(IntToStr(Simulate(1000, 2000)));
+  Writeln(IntToStr(Simulate(1000, 6000)));
 end.

@@ -1,4 +1,4 @@
-# Record fields: a thousand moving points in an array of records, two thousand steps.
+# Record fields: a thousand moving points in an array of records, six thousand steps.
 class Body:
     __slots__ = ("x", "y", "vx", "vy")
 
@@ -22,4 +22,4 @@ def simulate(n, steps):
     return total
 
 
-print(simulate(1000, 2000))
+print(simulate(1000, 6000))

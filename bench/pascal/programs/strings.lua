@@ -17,4 +17,4 @@ local function parse(n)
   return total
 end
 
-print(parse(500000))
+print(parse(1500000))

@@ -20,5 +20,5 @@ begin
 end;
 
 begin
-  Writeln(IntToStr(Parse(500000)));
+  Writeln(IntToStr(Parse(1500000)));
 end.

@@ -13,4 +13,4 @@ def parse(n):
     return total
 
 
-print(parse(500000))
+print(parse(1500000))

@@ -9,4 +9,4 @@ local function run(n)
   return v .. " " .. math.floor(f)
 end
 
-print(run(2000000))
+print(run(30000000))

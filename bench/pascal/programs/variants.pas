@@ -16,5 +16,5 @@ begin
 end;
 
 begin
-  Writeln(Run(2000000));
+  Writeln(Run(30000000));
 end.

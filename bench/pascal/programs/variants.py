@@ -8,4 +8,4 @@ def run(n):
     return "%d %d" % (v, int(f))
 
 
-print(run(2000000))
+print(run(30000000))
