@@ -3,7 +3,8 @@
 // as its own process, alternating ours, lua5.4 and python3, and the table gives the medians of the
 // processor time (user and system: what the process itself spent, so other work on a busy machine
 // does not count) and of the peak resident memory, with our time over theirs. The compile rows check a
-// generated script of 56,000 and of 500,000 lines, against `fpc -Mdelphi` on the same program.
+// generated script of 56,000 and of 500,000 lines with `lmbtool check` (the studio's compile against
+// the whole script interface), against `fpc -Mdelphi` on the same program.
 //
 //   bench_interp [--runs N] [--only NAME,NAME] [--no-compile]
 //   bench_interp --run FILE.pas      compile and run one script (what the table times as "ours")
@@ -238,7 +239,8 @@ struct Program {
 const Program kPrograms[] = {
     {"fib", "fib.pas", "fib.lua", "fib.py", "recursive calls: naive Fibonacci of 35"},
     {"sieve", "sieve.pas", "sieve.lua", "sieve.py", "sieve over 10 million Booleans"},
-    {"matmul", "matmul.pas", "matmul.lua", "matmul.py", "200 x 200 matrix product on arrays of Double, 3 times"},
+    {"matmul", "matmul.pas", "matmul.lua", "matmul.py",
+     "200 x 200 matrix product on arrays of Double, 3 times"},
     {"quicksort", "quicksort.pas", "quicksort.lua", "quicksort.py", "quicksort of a million integers"},
     {"strings", "strings.pas", "strings.lua", "strings.py", "string building, Copy and Pos"},
     {"append_local", "append_local.pas", "append.lua", "append_local.py", "2 million appends to a local"},
@@ -273,6 +275,23 @@ int table(const std::string& self, int runs, const std::string& only, bool compi
     std::printf("Medians of %d alternating runs of processor time; each program is one process (start-up "
                 "and compile included).\n\n",
                 runs);
+    {
+        // what every row carries: the process of an empty program
+        std::ofstream(work / "empty.pas") << "begin end.\n";
+        std::ofstream(work / "empty.lua") << "\n";
+        std::ofstream(work / "empty.py") << "\n";
+        Contender ours{"ours", {self, "--run", (work / "empty.pas").string()}};
+        Contender l{"lua", lua ? std::vector<std::string>{"lua5.4", (work / "empty.lua").string()}
+                               : std::vector<std::string>{}};
+        Contender py{"python", python ? std::vector<std::string>{"python3", (work / "empty.py").string()}
+                                      : std::vector<std::string>{}};
+        alternate({&ours, &l, &py}, runs, work);
+        std::printf(
+            "An empty program (included in every row): ours %s s %s MiB, Lua %s s %s MiB, CPython %s s "
+            "%s MiB.\n\n",
+            seconds(ours).c_str(), mib(ours).c_str(), seconds(l).c_str(), mib(l).c_str(), seconds(py).c_str(),
+            mib(py).c_str());
+    }
     std::printf("| Program | ours s | Lua 5.4 s | CPython s | ours/Lua | ours/Python | ours MiB | Lua MiB | "
                 "MiB ours/Lua |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
@@ -297,7 +316,9 @@ int table(const std::string& self, int runs, const std::string& only, bool compi
         std::fflush(stdout);
     }
     if (compile) {
-        std::printf("\n| Check | lines | ours s | fpc -Mdelphi s | ours/fpc | ours MiB |\n");
+        std::printf(
+            "\n| Check (lmbtool check against the script interface) | lines | ours s | fpc -Mdelphi s | "
+            "ours/fpc | ours MiB |\n");
         std::printf("|---|---|---|---|---|---|\n");
         std::fflush(stdout);
         for (int functions : {4000, 35715}) {
@@ -309,8 +330,12 @@ int table(const std::string& self, int runs, const std::string& only, bool compi
             std::ofstream(fpcFile, std::ios::binary) << "program gen;\n{$mode delphi}\nuses SysUtils;\n"
                                                      << text;
             text.clear();
-            Contender ours{"ours", {self, "--check", ourFile.string()}};
-            Contender f{"fpc", fpc ? std::vector<std::string>{"fpc", "-Mdelphi", "-ogen", fpcFile.string()}
+            Contender ours{"ours", {LMB_LMBTOOL_PATH, "check", ourFile.string()}};
+            // fpc 3.2 gives up on the long one (an internal error after some 3 GB), so it is timed on
+            // the shorter one only
+            const bool withFpc = fpc && functions < 10000;
+            Contender f{"fpc", withFpc
+                                   ? std::vector<std::string>{"fpc", "-Mdelphi", "-ogen", fpcFile.string()}
                                    : std::vector<std::string>{}};
             alternate({&ours, &f}, std::min(runs, 3), work);
             std::printf("| generated script | %zu | %s | %s | %s | %s |\n", lines, seconds(ours).c_str(),
