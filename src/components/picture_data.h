@@ -42,6 +42,11 @@ StoredPicture decodePicture(std::string_view stored, GraphicData kind);
 // `bytes`: callers use those directly.
 std::string encodePicture(const QImage& image, GraphicData kind, const QString& graphicClass = {});
 
+// The stored value for `image` where `original` was: the original's bytes, unchanged, while the image
+// is the one decoded from them (also when it could not be decoded and both are null); otherwise the
+// image in the original's graphic class.
+std::string encodePicture(const StoredPicture& original, const QImage& image, GraphicData kind);
+
 // The stand-in drawn where a picture cannot be decoded: an empty frame with a thin cross.
 void paintUndecodable(QPainter& painter, const QRect& rect);
 

@@ -1,5 +1,6 @@
 // lmbtool form2text: a form file (binary resource or bare stream) in the component stream's text notation.
 #include "lmbtool/command.h"
+#include "platform/whole_file.h"
 #include "vcl/form_file.h"
 #include "vcl/text_form.h"
 
@@ -15,7 +16,7 @@ int run(const std::vector<std::string>& args)
         return lmbtool::kUsageError;
     }
     try {
-        const std::string bytes = vcl::readWholeFile(args[0]);
+        const std::string bytes = platform::readWholeFileOrThrow(args[0], lmbtool::kMaxInputFile);
         std::string_view stream;
         std::string converted;
         switch (vcl::detectFormFileFormat(bytes)) {
@@ -34,7 +35,7 @@ int run(const std::vector<std::string>& args)
             return 1;
         }
         if (args.size() == 2) {
-            vcl::replaceFileContents(args[1], vcl::componentStreamToText(stream, "\r\n"));
+            platform::replaceFile(args[1], vcl::componentStreamToText(stream, "\r\n"));
         } else {
             const std::string text = vcl::componentStreamToText(stream, "\n");
             std::fwrite(text.data(), 1, text.size(), stdout);

@@ -3,9 +3,9 @@
 // fails), then the value section, embedded/ as block 1 and the composed script text as script.txt.
 #include "lmbtool/command.h"
 #include "lmbtool/project_json.h"
-#include "platform/atomic_file.h"
 #include "platform/text_encoding.h"
 #include "platform/version.h"
+#include "platform/whole_file.h"
 #include "project/project_file.h"
 #include "script/compiler_host.h"
 #include "script/project_compile.h"
@@ -97,10 +97,9 @@ int pack(const std::vector<std::string>& args)
         return kUsageError;
     }
     const fs::path dir = positional[0], target = positional[1];
-    constexpr size_t kMaxText = size_t(1) << 30;
 
     project::Project p;
-    const auto form = platform::readWholeFile(dir / "form.dfm", kMaxText);
+    const auto form = platform::readWholeFile(dir / "form.dfm", lmbtool::kMaxInputFile);
     if (!form)
         return refuse("cannot read " + (dir / "form.dfm").string());
     std::unique_ptr<vcl::Component> root;
@@ -112,7 +111,7 @@ int pack(const std::vector<std::string>& args)
         return refuse(std::string("form.dfm: ") + e.what());
     }
     if (fs::exists(dir / "script.pas")) {
-        const auto script = platform::readWholeFile(dir / "script.pas", kMaxText);
+        const auto script = platform::readWholeFile(dir / "script.pas", lmbtool::kMaxInputFile);
         if (!script)
             return refuse("cannot read " + (dir / "script.pas").string());
         p.lines = splitLines(*script);
@@ -121,7 +120,7 @@ int pack(const std::vector<std::string>& args)
     project::SaveOptions options;
     options.programVersion = platform::programVersion();
     if (fs::exists(dir / "project.json")) {
-        const auto text = platform::readWholeFile(dir / "project.json", kMaxText);
+        const auto text = platform::readWholeFile(dir / "project.json", lmbtool::kMaxInputFile);
         if (!text)
             return refuse("cannot read " + (dir / "project.json").string());
         try {

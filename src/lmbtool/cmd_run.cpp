@@ -7,6 +7,8 @@
 #include "pascal/compiler.h"
 #include "pascal/console_host.h"
 #include "pascal/interpreter.h"
+#include "platform/file_handle.h"
+#include "script/include_files.h"
 
 #include <cstdio>
 #include <iostream>
@@ -26,7 +28,8 @@ int runCommand(const std::vector<std::string>& args)
     }
     pascal::Compiler compiler;
     compiler.addDeclarations(pascal::declareConsole);
-    pascal::CompileResult result = compiler.compileSource(text, args[0], lmbtool::includeFromFolder());
+    pascal::CompileResult result = compiler.compileSource(
+        text, args[0], script::includeResolver(platform::pathFromText(args[0]).parent_path()));
     for (const auto& m : result.messages)
         std::fprintf(stderr, "%s\n", m.longForm().c_str());
     if (!result.success)

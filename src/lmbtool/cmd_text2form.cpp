@@ -1,5 +1,6 @@
 // lmbtool text2form: a text form back to a binary form resource file (or a bare stream with --raw).
 #include "lmbtool/command.h"
+#include "platform/whole_file.h"
 #include "vcl/form_file.h"
 #include "vcl/form_stream.h"
 #include "vcl/text_form.h"
@@ -24,13 +25,13 @@ int run(const std::vector<std::string>& args)
         return lmbtool::kUsageError;
     }
     try {
-        const std::string text = vcl::readWholeFile(files[0]);
+        const std::string text = platform::readWholeFileOrThrow(files[0], lmbtool::kMaxInputFile);
         const std::vector<std::string> streams = vcl::textToComponentStreams(text);
         if (raw) {
             std::string all;
             for (const auto& s : streams)
                 all += s;
-            vcl::replaceFileContents(files[1], all);
+            platform::replaceFile(files[1], all);
             return 0;
         }
         if (streams.size() != 1) {
@@ -40,7 +41,7 @@ int run(const std::vector<std::string>& args)
         }
         const std::string& stream = streams.front();
         const std::string className = vcl::streamRootClassName(stream);
-        vcl::replaceFileContents(files[1], vcl::formResourceHeader(className, stream.size()) + stream);
+        platform::replaceFile(files[1], vcl::formResourceHeader(className, stream.size()) + stream);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lmbtool: %s\n", e.what());

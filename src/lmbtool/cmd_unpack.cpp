@@ -2,7 +2,7 @@
 // (password check, bookmarks, compression level) and embedded/ with the embedded files.
 #include "lmbtool/command.h"
 #include "lmbtool/project_json.h"
-#include "platform/atomic_file.h"
+#include "platform/whole_file.h"
 #include "project/project_file.h"
 #include "vcl/text_form.h"
 

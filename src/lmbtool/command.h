@@ -2,6 +2,7 @@
 // LMBTOOL_COMMAND, so adding a command touches no other file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ const std::vector<Command>& commands();
 
 // Exit status for a wrong command line, shared by every command.
 constexpr int kUsageError = 2;
+
+// The largest file a command reads whole (forms, scripts, settings): a gigabyte.
+constexpr std::size_t kMaxInputFile = std::size_t(1) << 30;
 
 } // namespace lmbtool
 

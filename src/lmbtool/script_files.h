@@ -1,14 +1,12 @@
-// Reading script files for the commands that compile them: the file's bytes (text made on Windows
-// taken as Windows-1252), and includes resolved against the folder of the including file.
+// Reading the script file a command is given: its bytes taken as the editor would hold them (text
+// made on Windows taken in the ANSI code page). Its includes go through the studio's include resolver
+// (script/include_files.h).
 #pragma once
-
-#include "pascal/preprocessor.h"
 
 #include <string>
 
 namespace lmbtool {
 
 bool readScriptFile(const std::string& path, std::string& text);
-pascal::IncludeCallback includeFromFolder();
 
 } // namespace lmbtool

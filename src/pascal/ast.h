@@ -67,6 +67,7 @@ enum class Conv : std::uint8_t {
     FromVariant,   // a Variant to the node's type
     FloatToSingle, // rounding to single precision
     None,          // retyping only (class casts, ordinal casts of the same width)
+    CopyArray,     // a static array into a dynamic array of its own (imm = length)
 };
 
 struct Stmt;

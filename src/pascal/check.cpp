@@ -374,10 +374,23 @@ Expr* Parser::tryConvert(Expr* e, const Type* to)
     case TK::DynArray:
         if (from->kind == TK::Nil)
             return makeConst(to, Value::emptyArray(), pos);
-        if (from->kind == TK::DynArray && sameType(from->elem, to->elem))
+        if (e->kind == EK::SetCons)
+            return arrayConstructor(e, to);
+        if ((from->kind == TK::DynArray || from->kind == TK::OpenArray) && sameType(from->elem, to->elem))
             return retype();
+        if (from->kind == TK::Array && to->arrayParam && sameType(from->elem, to->elem)) {
+            // dynamic arrays are shared, static ones are values: the parameter gets a copy
+            Expr* r = newExpr(EK::Conv, to, pos);
+            r->op = static_cast<std::uint8_t>(Conv::CopyArray);
+            r->a = e;
+            r->imm = from->high - from->low + 1;
+            r->depth = e->depth + 1;
+            return r;
+        }
         return nullptr;
     case TK::OpenArray:
+        if (e->kind == EK::SetCons)
+            return arrayConstructor(e, to);
         if ((from->kind == TK::Array || from->kind == TK::DynArray || from->kind == TK::OpenArray) &&
             (sameType(from->elem, to->elem) || to->arrayOfConst))
             return retype();
@@ -397,6 +410,28 @@ Expr* Parser::tryConvert(Expr* e, const Type* to)
     default:
         return nullptr;
     }
+}
+
+// [a, b, c] where an array is expected: the array built on the spot, each element converted to the
+// element type (a mismatch is reported at the element). A range a..b has no place in it.
+Expr* Parser::arrayConstructor(Expr* cons, const Type* to)
+{
+    const std::uint32_t count = cons->nargs / 2;
+    if (count == 0 && to->kind == TK::DynArray)
+        return makeConst(to, Value::emptyArray(), cons->pos);
+    Expr* arr = newExpr(EK::ArrayCons, to, cons->pos);
+    arr->nargs = count;
+    arr->args = m_arena.array<Expr>(count);
+    std::uint32_t depth = 1;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        Expr* el = cons->args[2 * k];
+        if (cons->args[2 * k + 1])
+            failAt(el->pos, MessageCode::TypeMismatch);
+        arr->args[k] = convert(el, to->elem, el->pos);
+        depth = std::max(depth, arr->args[k]->depth + 1);
+    }
+    arr->depth = depth;
+    return arr;
 }
 
 Expr* Parser::convert(Expr* e, const Type* to, std::uint32_t pos)
@@ -508,6 +543,15 @@ Expr* Parser::binary(BinOp op, Expr* l, Expr* r, std::uint32_t pos, bool shortCi
         case BinOp::FDiv:
             if (!lt->isNumeric() || !rt->isNumeric())
                 return mismatch();
+            if (lt->kind == TK::Integer && rt->kind == TK::Integer) {
+                // The original engine divides two integers as integers (truncating toward zero), and
+                // scripts written for it count on that; the hint points the trap out.
+                diag(MessageKind::Hint, MessageCode::IntegerDivision, {}, pos);
+                op = BinOp::IDiv;
+                result = resultIntType(lt, rt);
+                cls = intClass(result);
+                break;
+            }
             result = m_env.tExtended;
             cls = OpClass::Float;
             break;

@@ -786,6 +786,17 @@ void CodeGen::convTo(Expr* e, int dst)
     case Conv::FromVariant:
         emit(OP_FROMVAR, dst, a, 0, rtType(e->type));
         break;
+    case Conv::CopyArray: {
+        // setting the length makes a new block with the elements copied
+        if (a != dst)
+            emit(OP_MOV, dst, a);
+        const int r = temp();
+        const int n = temp();
+        emit(OP_REFL, r, dst);
+        emit(OP_LOADI, n, 0, 0, static_cast<std::int32_t>(e->imm));
+        emit(OP_SETLENA, r, n, 0, rtType(e->type->elem));
+        break;
+    }
     default:
         break;
     }

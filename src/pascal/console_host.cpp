@@ -14,6 +14,8 @@ void declareConsole(Registrar& r)
     r.addRoutine("procedure Writeln(Msg:string);");
     r.addRoutine("function Readln(Msg:string):string;");
     r.addRoutine("procedure ExitProcess(ExitCode : integer)");
+    // the engine's own Format, as the studio's script interface declares it
+    r.addRoutine("function Format(const Fmt: String; const Args: array of const): String;");
 }
 
 void bindConsole(Bindings& b, std::ostream& out, std::istream& in)

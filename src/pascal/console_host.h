@@ -1,5 +1,6 @@
 // The console as a script host: Writeln, Readln and ExitProcess bound to standard streams, with the
-// same declaration lines the support library uses. Used by `lmbtool run` and the engine's tests.
+// same declaration lines the support library uses, and the engine's Format. Used by `lmbtool run` and
+// the engine's tests.
 #pragma once
 
 #include "pascal/bindings.h"

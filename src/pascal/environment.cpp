@@ -258,6 +258,7 @@ void Environment::declareSystem()
         {"Random", Intrinsic::Random},
         {"GetArrayLength", Intrinsic::GetArrayLength},
         {"SetArrayLength", Intrinsic::SetArrayLength},
+        {"Concat", Intrinsic::Concat},
     };
     for (auto& [name, id] : intrinsics) {
         Symbol* s = newSymbol(SymKind::Intrinsic, names.intern(name));

@@ -2,6 +2,7 @@
 // script's global declarations. Owns every type, class, symbol and routine of the compile.
 #pragma once
 
+#include "pascal/compiler.h"
 #include "pascal/types.h"
 
 #include <deque>

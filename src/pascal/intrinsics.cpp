@@ -112,6 +112,16 @@ Expr* Parser::parseIntrinsic(Intrinsic id, std::uint32_t pos, bool statement)
         if (!statement)
             failAt(pos, MessageCode::TypeMismatch);
         return make(m_env.tVoid);
+    case Intrinsic::Concat: {
+        // Concat(S1, S2, ...): the strings joined, as S1 + S2 + ... would join them
+        if (args.empty())
+            failAt(pos, MessageCode::InvalidNumberOfParameters);
+        noTypeArgs();
+        Expr* r = convert(args[0], m_env.tString, args[0]->pos);
+        for (std::size_t i = 1; i < args.size(); ++i)
+            r = binary(BinOp::Add, r, convert(args[i], m_env.tString, args[i]->pos), pos, false);
+        return r;
+    }
     case Intrinsic::Length:
     case Intrinsic::GetArrayLength: {
         count(1, 1);

@@ -2,6 +2,7 @@
 #include "pascal/lexer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,8 @@ void Lexer::skipBlanksAndComments()
             newline(m_pos);
         } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == 0x1A) {
             ++m_pos;
+        } else if (c == 0xEF && m_text.compare(m_pos, 3, "\xEF\xBB\xBF") == 0) {
+            m_pos += 3; // a byte-order mark: texts joined from files may carry one at a file's start
         } else if (c == '/' && m_pos + 1 < n && m_text[m_pos + 1] == '/') {
             while (m_pos < n && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
                 ++m_pos;
@@ -136,7 +139,8 @@ void Lexer::scanNumber(Token& t)
     while (m_pos < n && isDigit(static_cast<unsigned char>(m_text[m_pos])))
         ++m_pos;
     bool isFloat = false;
-    if (m_pos + 1 < n && m_text[m_pos] == '.' && isDigit(static_cast<unsigned char>(m_text[m_pos + 1]))) {
+    // 1.5, and 1. as well (a real without decimals); 1..5 is a range
+    if (m_pos < n && m_text[m_pos] == '.' && !(m_pos + 1 < n && m_text[m_pos + 1] == '.')) {
         isFloat = true;
         ++m_pos;
         while (m_pos < n && isDigit(static_cast<unsigned char>(m_text[m_pos])))
@@ -171,10 +175,18 @@ void Lexer::scanNumber(Token& t)
             return;
         }
     }
+    // from_chars reads the point whatever the locale of the process (the studio runs in the user's)
     t.kind = Tok::Float;
-    t.fval = std::strtod(digits.c_str(), nullptr);
-    if (std::isinf(t.fval))
-        throw CompileError{MessageCode::ConstantOutOfRange, {}, static_cast<std::uint32_t>(start)};
+    t.fval = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), t.fval);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        const auto e = digits.find_first_of("eE");
+        const bool tiny = e != std::string::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+        if (!tiny)
+            throw CompileError{MessageCode::ConstantOutOfRange, {}, static_cast<std::uint32_t>(start)};
+        t.fval = 0; // too small for a double: zero, as it always was
+    }
 }
 
 static void appendCodePoint(std::string& s, std::uint32_t cp)

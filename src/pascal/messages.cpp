@@ -78,6 +78,10 @@ std::string messageText(MessageCode code, std::string_view p)
         return "Variable " + quoted(p) + " never used";
     case MessageCode::ValueAssignedNeverUsed:
         return "Value assigned to " + quoted(p) + " never used";
+    case MessageCode::SemicolonMissing:
+        return "';' missing before this statement";
+    case MessageCode::IntegerDivision:
+        return "'/' between integers divides as integers; write 7 / 2.0 for a real result";
     }
     return std::string(p);
 }

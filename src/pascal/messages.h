@@ -49,6 +49,8 @@ enum class MessageCode {
     // hints
     VariableNeverUsed,      // Variable 'X' never used
     ValueAssignedNeverUsed, // Value assigned to 'X' never used
+    SemicolonMissing,       // ';' missing before this statement
+    IntegerDivision,        // '/' between integers divides as integers; write 7 / 2.0 for a real result
 };
 
 // The text of a message; param is the X of the texts above.

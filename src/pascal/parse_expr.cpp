@@ -152,6 +152,13 @@ Expr* Parser::parseFactor()
     case Tok::String: {
         std::string s = std::move(m_tok.sval);
         advance();
+        // 'a' #13#10 'b': literals with blanks between them are one string, as when they touch
+        while (m_tok.is(Tok::String)) {
+            if (s.size() + m_tok.sval.size() > kMaxStringLength)
+                fail(MessageCode::DataTypeTooLarge);
+            s += m_tok.sval;
+            advance();
+        }
         if (s.size() == 1)
             return makeConst(m_env.tChar, Value::integer(static_cast<unsigned char>(s[0])), pos);
         return makeConst(m_env.tString, Value::string(s), pos);
@@ -170,6 +177,12 @@ Expr* Parser::parseFactor()
     case Tok::Plus: {
         bool neg = m_tok.is(Tok::Minus);
         advance();
+        // the lowest Int64 is written as the negation of a number one beyond the highest
+        if (neg && m_tok.is(Tok::Float) &&
+            m_lex.text().substr(m_tok.offset, m_tok.length) == "9223372036854775808") {
+            advance();
+            return makeConst(m_env.tInt64, Value::integer(INT64_MIN), pos);
+        }
         Expr* e = parseFactor();
         if (!neg) {
             if (!e->type->isNumeric() && e->type->kind != TK::Variant)
@@ -437,24 +450,6 @@ Expr** Parser::checkArgs(const Signature& sig, std::vector<Expr*>& args, std::ui
             if (!ok)
                 failAt(a->pos, MessageCode::TypeMismatch);
             out[i] = a;
-            continue;
-        }
-        if (p.type->kind == TK::OpenArray && a->kind == EK::SetCons) {
-            // [a, b, c] for an open array: an array built on the spot
-            std::uint32_t count = a->nargs / 2;
-            Expr* arr = newExpr(EK::ArrayCons, p.type, a->pos);
-            arr->nargs = count;
-            arr->args = m_arena.array<Expr>(count);
-            std::uint32_t depth = 1;
-            for (std::uint32_t k = 0; k < count; ++k) {
-                if (a->args[2 * k + 1])
-                    failAt(a->args[2 * k + 1]->pos, MessageCode::TypeMismatch);
-                Expr* el = a->args[2 * k];
-                arr->args[k] = convert(el, p.type->elem, el->pos);
-                depth = std::max(depth, arr->args[k]->depth + 1);
-            }
-            arr->depth = depth;
-            out[i] = arr;
             continue;
         }
         if (p.type->kind == TK::Proc && a->kind == EK::Call && a->nargs == 0 && a->routine &&

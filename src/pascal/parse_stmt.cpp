@@ -11,6 +11,27 @@ Stmt* Parser::newStmt(SK kind, std::uint32_t pos)
     return s;
 }
 
+bool Parser::startsStatement(const Token& t) const
+{
+    if (t.is(Tok::LParen))
+        return true;
+    if (t.kind != Tok::Ident)
+        return false;
+    switch (t.name) {
+    case KW_BEGIN:
+    case KW_IF:
+    case KW_WHILE:
+    case KW_REPEAT:
+    case KW_FOR:
+    case KW_CASE:
+    case KW_TRY:
+    case KW_WITH:
+        return true;
+    default:
+        return !NameTable::isKeyword(t.name);
+    }
+}
+
 bool Parser::endsFlow(const Stmt* s) const
 {
     return s && s->kind == SK::Exit;
@@ -110,6 +131,12 @@ Stmt* Parser::parseStatementList(NameId terminator, NameId terminator2)
             fail(MessageCode::UnexpectedEndOfFile);
         if (m_tok.isKeyword(KW_ELSE) && s->kind == SK::Empty) // if C then A; else B;
             fail(MessageCode::Custom, "';' not allowed before 'ELSE'");
+        // Scripts written for the original engine may leave out the ';' between two statements:
+        // the next statement is read as if it were there, and the user is told.
+        if (s->kind != SK::Empty && startsStatement(m_tok)) {
+            diag(MessageKind::Hint, MessageCode::SemicolonMissing, {}, m_tok.offset);
+            continue;
+        }
         failExpected(";");
     }
     Stmt* b = newStmt(SK::Block, pos);

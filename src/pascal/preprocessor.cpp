@@ -22,6 +22,15 @@ namespace {
 // grow it without bound.
 constexpr std::size_t kMaxOutput = std::size_t(64) << 20;
 
+// Files saved by common Windows editors start with a UTF-8 byte-order mark; it is no part of the
+// text, and positions count from after it, as the editor shows the file.
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.remove_prefix(3);
+    return text;
+}
+
 struct Failure {
     std::string message;
     int file;
@@ -38,6 +47,7 @@ public:
 
     PreprocessResult run(std::string_view text)
     {
+        text = withoutByteOrderMark(text);
         int file = m_result.map.addFile(std::string(), text);
         m_texts.push_back(std::string(text));
         try {
@@ -213,8 +223,9 @@ private:
                 throw Failure{"File not found: '" + requested + "'", file, open};
             std::string path = inc.path.empty() ? requested : inc.path;
             emitBreaks(file, t, open, end); // keep rows of the directive line itself
-            int sub = m_result.map.addFile(path, inc.text);
-            m_texts.push_back(std::move(inc.text));
+            std::string_view body = withoutByteOrderMark(inc.text);
+            int sub = m_result.map.addFile(path, body);
+            m_texts.push_back(std::string(body));
             processFile(sub, path, depth + 1);
             return true;
         } else {

@@ -2,8 +2,9 @@
 // symbols. Everything here lives in the Environment of one compile and is referred to by pointer.
 #pragma once
 
-#include "pascal/compiler.h"
 #include "pascal/names.h"
+#include "pascal/param_mode.h"
+#include "pascal/registration.h"
 #include "pascal/value.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct Param {
     NameId name = kNoName;
     ParamMode mode = ParamMode::Value;
     const Type* type = nullptr;
+    std::uint32_t pos = 0; // of the name, for script routines
 };
 
 struct Signature {
@@ -64,7 +66,8 @@ struct Type {
     IntKind ik = IntKind::S32;
     FloatKind fk = FloatKind::Double;
     bool longBool = false;
-    bool arrayOfConst = false;       // OpenArray of const / of Variant
+    bool arrayOfConst = false;       // OpenArray of const
+    bool arrayParam = false;         // DynArray of a parameter `array of T`: takes static arrays too
     std::string name;                // the declared name, or a text for anonymous types
     std::int64_t low = 0, high = 0;  // ordinal range, static array bounds
     const Type* elem = nullptr;      // set element, array element
@@ -204,6 +207,7 @@ enum class Intrinsic : int {
     Random,
     GetArrayLength,
     SetArrayLength,
+    Concat,
 };
 
 } // namespace pascal

@@ -1,10 +1,10 @@
 // The freedesktop file association; see file_association.h.
 #include "platform/file_association.h"
 
-#include "platform/atomic_file.h"
 #include "platform/lang.h"
 #include "platform/process.h"
 #include "platform/system_folders.h"
+#include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 // INI profile files; see ini_file.h for the rules.
 #include "platform/ini_file.h"
 
-#include "platform/atomic_file.h"
 #include "platform/text_encoding.h"
+#include "platform/whole_file.h"
 
 #include <climits>
 

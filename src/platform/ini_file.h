@@ -6,7 +6,7 @@
 // Used for language files, Autorun.inf, the export settings file and the update information.
 //
 // Reading: values are trimmed, and one pair of matching quotes around a value is removed. Lines end
-// with CR LF, LF or a lone CR. Text that is not valid UTF-8 is taken as Windows-1252 line by line;
+// with CR LF, LF or a lone CR. Text that is not valid UTF-8 is taken in the ANSI code page line by line;
 // a UTF-8 byte-order mark is skipped and UTF-16 files with a byte-order mark are decoded. Files
 // larger than maxFileBytes count as unreadable.
 #pragma once

@@ -1,11 +1,11 @@
 // Lock file plus Unix-domain socket; see single_instance.h.
 #include "platform/single_instance.h"
 
+#include "platform/file_handle.h"
 #include "platform/system_folders.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -120,7 +120,7 @@ bool writeAll(int fd, const void* buf, size_t n, steady_clock::time_point until)
 struct SingleInstance::Impl {
     std::string stem;
     fs::path folder;
-    int lockFd = -1;
+    File lock; // held while this process is the first
     int listenFd = -1;
     int wakePipe[2] = {-1, -1};
     bool primary = false;
@@ -204,8 +204,7 @@ SingleInstance::~SingleInstance()
     for (int fd : m->wakePipe)
         if (fd >= 0)
             ::close(fd);
-    if (m->lockFd >= 0)
-        ::close(m->lockFd); // releases the lock
+    m->lock = File(); // releases the lock
 }
 
 fs::path SingleInstance::channelFolder() const { return m->folder; }
@@ -218,13 +217,15 @@ bool SingleInstance::becomePrimary()
     if (m->folder.empty())
         return true;
     const fs::path lockFile = m->folder / (m->stem + ".lock");
-    m->lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m->lockFd < 0)
+    try {
+        m->lock = File::openOrCreatePrivate(lockFile);
+        if (!m->lock.tryLock(LockMode::Exclusive)) {
+            m->lock = File();
+            return false;
+        }
+    } catch (const FileError&) {
+        m->lock = File();
         return true;
-    if (::flock(m->lockFd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(m->lockFd);
-        m->lockFd = -1;
-        return false;
     }
     m->primary = true;
     // The lock is ours, so a socket file left by a crashed studio can go.

@@ -1,10 +1,48 @@
 #include "platform/text_encoding.h"
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <iconv.h>
 
 namespace platform {
 namespace {
+
+std::atomic<int> g_ansiCodePage{1252};
+
+// One converter per thread for the code page last asked for: opening one costs more than most texts.
+class Converter {
+public:
+    ~Converter() { close(); }
+    iconv_t get(int codePage)
+    {
+        if (codePage != m_codePage) {
+            close();
+            m_codePage = codePage;
+            m_cd = open(codePage);
+        }
+        return m_cd;
+    }
+    static iconv_t open(int codePage)
+    {
+        const std::string name = "CP" + std::to_string(codePage);
+        return iconv_open("UTF-8", name.c_str());
+    }
+    static bool valid(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
+
+private:
+    void close()
+    {
+        if (valid(m_cd))
+            iconv_close(m_cd);
+        m_cd = reinterpret_cast<iconv_t>(-1);
+        m_codePage = 0;
+    }
+    int m_codePage = 0;
+    iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
+};
 
 // Code points of Windows-1252 bytes 0x80..0x9F; the unassigned ones keep their C1 value.
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -118,7 +156,129 @@ std::string ansiToUtf8(std::string_view bytes)
 {
     if (isPlainAscii(bytes) || isValidUtf8(bytes))
         return std::string(bytes);
-    return windows1252ToUtf8(bytes);
+    return codePageToUtf8(bytes, ansiCodePage());
+}
+
+std::string codePageToUtf8(std::string_view bytes, int codePage)
+{
+    // 1252 keeps its own table: it gives the five bytes the code page leaves out their C1 values, as
+    // the readers always did.
+    if (codePage == 1252 || isPlainAscii(bytes))
+        return windows1252ToUtf8(bytes);
+    thread_local Converter converter;
+    iconv_t cd = converter.get(codePage);
+    if (!Converter::valid(cd))
+        return windows1252ToUtf8(bytes);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    std::array<char, 1024> buffer;
+    bool flushed = false;
+    while (!flushed) {
+        char* o = buffer.data();
+        size_t oLeft = buffer.size();
+        size_t r;
+        if (inLeft > 0) {
+            r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        } else {
+            // the input is used up: what a stateful code page still holds back comes out now
+            r = iconv(cd, nullptr, nullptr, &o, &oLeft);
+            flushed = r != static_cast<size_t>(-1);
+        }
+        const int error = errno;
+        out.append(buffer.data(), static_cast<size_t>(o - buffer.data()));
+        if (r != static_cast<size_t>(-1) || error == E2BIG)
+            continue;
+        if (inLeft == 0)
+            break;
+        // EILSEQ, EINVAL: a byte the code page does not define, or a sequence cut off at the end
+        appendUtf8(out, 0xFFFD);
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+int ansiCodePage()
+{
+    return g_ansiCodePage.load(std::memory_order_relaxed);
+}
+
+bool isSupportedCodePage(int codePage)
+{
+    if (codePage == 1252)
+        return true;
+    if (codePage <= 0 || codePage > 65535)
+        return false;
+    iconv_t cd = Converter::open(codePage);
+    if (!Converter::valid(cd))
+        return false;
+    iconv_close(cd);
+    return true;
+}
+
+bool setAnsiCodePage(int codePage)
+{
+    if (!isSupportedCodePage(codePage))
+        return false;
+    g_ansiCodePage.store(codePage, std::memory_order_relaxed);
+    return true;
+}
+
+int codePageOfLocale(std::string_view name)
+{
+    // "language[_territory][.codeset][@modifier]"
+    const size_t langEnd = name.find_first_of("_.@");
+    const std::string language = toLowerAscii(name.substr(0, langEnd));
+    std::string territory;
+    if (langEnd != std::string_view::npos && name[langEnd] == '_') {
+        const size_t end = name.find_first_of(".@", langEnd + 1);
+        territory =
+            toUpperAscii(name.substr(langEnd + 1, end == std::string_view::npos ? end : end - langEnd - 1));
+    }
+    const size_t at = name.find('@');
+    const std::string modifier =
+        at == std::string_view::npos ? std::string() : toLowerAscii(name.substr(at + 1));
+    struct Row {
+        const char* languages;
+        int codePage;
+    };
+    static const Row rows[] = {
+        {" ru uk be bg mk kk ky tt mn ", 1251},
+        {" pl cs sk hu sl hr ro sq bs ", 1250},
+        {" el ", 1253},
+        {" tr az ", 1254},
+        {" he iw yi ", 1255},
+        {" ar fa ur ", 1256},
+        {" lt lv et ", 1257},
+        {" vi ", 1258},
+        {" th ", 874},
+        {" ja ", 932},
+        {" ko ", 949},
+    };
+    if (language == "sr")
+        return modifier == "latin" ? 1250 : 1251;
+    if (language == "zh")
+        return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+    if (language.empty())
+        return 1252;
+    for (const Row& row : rows)
+        if (std::string_view(row.languages).find(" " + language + " ") != std::string_view::npos)
+            return row.codePage;
+    return 1252;
+}
+
+int localeCodePage()
+{
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return codePageOfLocale(value);
+    }
+    return 1252;
 }
 
 std::u16string utf8ToUtf16(std::string_view utf8)

@@ -1,6 +1,7 @@
 // Archive block writer and readers; see archive_block.h.
 #include "project/archive_block.h"
 
+#include "platform/file_handle.h"
 #include "platform/text_encoding.h"
 #include "project/check_value.h"
 #include "project/file_version.h"
@@ -8,10 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace project {
@@ -122,31 +120,19 @@ private:
     int m_last = -1;
 };
 
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
-
 // Reads until n bytes or the end of the file.
-size_t readFull(int fd, unsigned char* buf, size_t n)
+size_t readFull(platform::File& file, unsigned char* buf, size_t n)
 {
     size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::read(fd, buf + done, n - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw ArchiveError("Cannot read file");
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
+    try {
+        while (done < n) {
+            const size_t got = file.read(buf + done, n - done);
+            if (got == 0)
+                break;
+            done += got;
+        }
+    } catch (const platform::FileError&) {
+        throw ArchiveError("Cannot read file");
     }
     return done;
 }
@@ -196,15 +182,13 @@ constexpr size_t kReadAhead = 64 * kArchiveChunkSize;
 
 uint32_t toDosTime(std::int64_t unixSeconds)
 {
-    const auto t = static_cast<std::time_t>(unixSeconds);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm) || tm.tm_year < 80)
+    const std::optional<platform::LocalTime> tm = platform::localTime(unixSeconds);
+    if (!tm || tm->year < 1980)
         return (1u << 16) | (1u << 5) << 16; // 1980-01-01 00:00:00
-    if (tm.tm_year > 207)
+    if (tm->year > 2107)
         return 0xFF9FBF7Du; // 2107-12-31 23:59:58
-    const uint32_t date =
-        uint32_t(tm.tm_year - 80) << 9 | uint32_t(tm.tm_mon + 1) << 5 | uint32_t(tm.tm_mday);
-    const uint32_t time = uint32_t(tm.tm_hour) << 11 | uint32_t(tm.tm_min) << 5 | uint32_t(tm.tm_sec / 2);
+    const uint32_t date = uint32_t(tm->year - 1980) << 9 | uint32_t(tm->month) << 5 | uint32_t(tm->day);
+    const uint32_t time = uint32_t(tm->hour) << 11 | uint32_t(tm->minute) << 5 | uint32_t(tm->second / 2);
     return date << 16 | time;
 }
 
@@ -250,8 +234,8 @@ void writeArchiveBlock(ByteWriter& out, const std::vector<ArchiveFile>& files, i
     for (const auto& f : files) {
         uint64_t size = f.content.size();
         if (!f.path.empty()) {
-            struct stat st {};
-            size = ::stat(f.path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+            const auto info = platform::fileInfo(f.path);
+            size = info ? info->size : 0;
         }
         total += size;
         total32 += static_cast<uint32_t>(size);
@@ -265,18 +249,28 @@ void writeArchiveBlock(ByteWriter& out, const std::vector<ArchiveFile>& files, i
     Progress report(progress, total);
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kReadAhead]);
     for (const auto& f : files) {
-        std::optional<Fd> fd;
+        std::optional<platform::File> file;
         uint32_t dosTime = f.dosTime;
         std::optional<FileVersion> version;
         if (!f.path.empty()) {
-            struct stat st {};
-            if (::stat(f.path.c_str(), &st) != 0 && errno == ENOENT)
-                continue;
-            fd.emplace(::open(f.path.c_str(), O_RDONLY | O_CLOEXEC));
-            if (fd->fd < 0 || ::fstat(fd->fd, &st) != 0 || !S_ISREG(st.st_mode))
+            // A file that went away meanwhile is left out; one that cannot be read fails the block.
+            try {
+                file = platform::File::openForReading(f.path);
+            } catch (const platform::FileError& e) {
+                if (e.code() == ENOENT)
+                    continue;
                 throw ArchiveError("Cannot read file");
-            dosTime = toDosTime(st.st_mtim.tv_sec);
-            version = readFileVersion(fd->fd);
+            }
+            platform::FileInfo info;
+            try {
+                info = file->info();
+            } catch (const platform::FileError&) {
+                throw ArchiveError("Cannot read file");
+            }
+            if (!info.isRegular())
+                throw ArchiveError("Cannot read file");
+            dosTime = toDosTime(info.modified.seconds);
+            version = readFileVersion(*file);
         }
         chunks.emitInt(static_cast<int32_t>(f.name.size()));
         chunks.emit(f.name.data(), f.name.size());
@@ -293,9 +287,9 @@ void writeArchiveBlock(ByteWriter& out, const std::vector<ArchiveFile>& files, i
         chunks.emit(kDataMarker, 4);
 
         CheckValue check;
-        if (fd) {
+        if (file) {
             for (;;) {
-                const size_t got = readFull(fd->fd, buffer.get(), kReadAhead);
+                const size_t got = readFull(*file, buffer.get(), kReadAhead);
                 for (size_t at = 0; at < got; at += kArchiveChunkSize) {
                     const size_t n = std::min(kArchiveChunkSize, got - at);
                     chunks.chunk(buffer.get() + at, n, check);

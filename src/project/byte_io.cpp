@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace project {
 namespace {
@@ -18,7 +15,7 @@ constexpr size_t kBufferSize = 256 * 1024;
 
 void throwErrno(const std::string& what, int code)
 {
-    throw IoError(what + ": " + std::strerror(code), code);
+    platform::throwFileError(what, code);
 }
 
 void ByteReader::readExact(void* buffer, size_t n)
@@ -90,30 +87,16 @@ void StringWriter::write(const void* data, size_t n)
 }
 
 FileReader::FileReader(const std::filesystem::path& path, uint64_t start)
+    : m_file(platform::File::openForReading(path))
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        throwErrno("cannot open \"" + path.string() + "\"", errno);
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int code = S_ISREG(st.st_mode) ? errno : EISDIR;
-        ::close(m_fd);
-        throwErrno("cannot read \"" + path.string() + "\"", code);
-    }
-    m_size = static_cast<uint64_t>(st.st_size);
+    const platform::FileInfo info = m_file.info();
+    if (!info.isRegular())
+        throwErrno("cannot read \"" + path.string() + "\"", EISDIR);
+    m_size = info.size;
     m_filePos = std::min(start, m_size);
-    if (m_filePos > 0 && ::lseek(m_fd, static_cast<off_t>(m_filePos), SEEK_SET) < 0) {
-        const int code = errno;
-        ::close(m_fd);
-        throwErrno("cannot read \"" + path.string() + "\"", code);
-    }
+    if (m_filePos > 0)
+        m_file.seek(m_filePos);
     m_buffer.reset(new unsigned char[kBufferSize]);
-}
-
-FileReader::~FileReader()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 size_t FileReader::read(void* buffer, size_t n)
@@ -126,27 +109,19 @@ size_t FileReader::read(void* buffer, size_t n)
         if (m_next == m_end) {
             const size_t want = n - done;
             if (want >= kBufferSize) {
-                const ssize_t got = ::read(m_fd, out + done, want);
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got < 0)
-                    throwErrno("read error", errno);
+                const size_t got = m_file.read(out + done, want);
                 if (got == 0)
                     break;
-                m_filePos += static_cast<uint64_t>(got);
-                done += static_cast<size_t>(got);
+                m_filePos += got;
+                done += got;
                 continue;
             }
-            const ssize_t got = ::read(m_fd, m_buffer.get(), kBufferSize);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throwErrno("read error", errno);
+            const size_t got = m_file.read(m_buffer.get(), kBufferSize);
             if (got == 0)
                 break;
-            m_filePos += static_cast<uint64_t>(got);
+            m_filePos += got;
             m_next = 0;
-            m_end = static_cast<size_t>(got);
+            m_end = got;
         }
         const size_t step = std::min(n - done, m_end - m_next);
         std::memcpy(out + done, m_buffer.get() + m_next, step);
@@ -158,36 +133,15 @@ size_t FileReader::read(void* buffer, size_t n)
     return done;
 }
 
-FileWriter::FileWriter(int fd) : m_fd(fd), m_buffer(new unsigned char[kBufferSize])
+FileWriter::FileWriter(platform::File& file) : m_file(file), m_buffer(new unsigned char[kBufferSize])
 {}
-
-FileWriter::~FileWriter()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-static void writeAll(int fd, const unsigned char* data, size_t n)
-{
-    while (n > 0) {
-        const ssize_t put = ::write(fd, data, n);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throwErrno("write error", errno);
-        data += put;
-        n -= static_cast<size_t>(put);
-    }
-}
 
 void FileWriter::startWriteback()
 {
     constexpr uint64_t kStep = 8 << 20;
     if (!m_earlyWriteback || m_written - m_writebackStart < kStep)
         return;
-    // Asynchronous: only queues the pages; errors show up at the final fsync.
-    ::sync_file_range(m_fd, static_cast<off_t>(m_writebackStart),
-                      static_cast<off_t>(m_written - m_writebackStart), SYNC_FILE_RANGE_WRITE);
+    m_file.startWriteback(m_writebackStart, m_written - m_writebackStart);
     m_writebackStart = m_written;
 }
 
@@ -197,7 +151,7 @@ void FileWriter::write(const void* data, size_t n)
     if (m_used + n > kBufferSize) {
         flush();
         if (n >= kBufferSize) {
-            writeAll(m_fd, in, n);
+            m_file.write(in, n);
             m_written += n;
             startWriteback();
             return;
@@ -211,26 +165,10 @@ void FileWriter::flush()
 {
     if (m_used == 0)
         return;
-    writeAll(m_fd, m_buffer.get(), m_used);
+    m_file.write(m_buffer.get(), m_used);
     m_written += m_used;
     m_used = 0;
     startWriteback();
-}
-
-void FileWriter::close()
-{
-    flush();
-    const int fd = m_fd;
-    m_fd = -1;
-    if (fd >= 0 && ::close(fd) != 0)
-        throwErrno("write error", errno);
-}
-
-void FileWriter::sync()
-{
-    flush();
-    if (::fsync(m_fd) != 0)
-        throwErrno("write error", errno);
 }
 
 } // namespace project

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/errors.h"
+#include "platform/file_handle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +15,8 @@
 
 namespace project {
 
-// A read or write failure of the underlying file; code() is the errno value (0 when none).
-class IoError : public platform::Error {
-public:
-    IoError(const std::string& what, int code) : platform::Error(what), m_code(code) {}
-    int code() const { return m_code; }
-
-private:
-    int m_code;
-};
+// A read or write failure of the underlying file; code() is the system's error number.
+using IoError = platform::FileError;
 
 // Raised when stored bytes end early or do not make sense.
 class FormatError : public platform::Error {
@@ -95,9 +89,6 @@ private:
 class FileReader final : public ByteReader {
 public:
     explicit FileReader(const std::filesystem::path& path, uint64_t start = 0);
-    ~FileReader() override;
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
 
     size_t read(void* buffer, size_t n) override;
     uint64_t remaining() const override { return m_size - position(); }
@@ -105,7 +96,7 @@ public:
     uint64_t size() const { return m_size; }
 
 private:
-    int m_fd = -1;
+    platform::File m_file;
     uint64_t m_size = 0;
     uint64_t m_filePos = 0;
     std::unique_ptr<unsigned char[]> m_buffer;
@@ -113,30 +104,22 @@ private:
     size_t m_end = 0;
 };
 
-// A file written through a buffer. Opened on an already created descriptor or a path.
+// Writes to a file through a buffer. The file stays the caller's.
 class FileWriter final : public ByteWriter {
 public:
-    // Takes over fd (closed by the destructor).
-    explicit FileWriter(int fd);
-    ~FileWriter() override;
-    FileWriter(const FileWriter&) = delete;
-    FileWriter& operator=(const FileWriter&) = delete;
+    explicit FileWriter(platform::File& file);
 
     void write(const void* data, size_t n) override;
     using ByteWriter::write;
     uint64_t position() const override { return m_written + m_used; }
+    // Hands the buffered bytes to the file.
     void flush();
-    // Flushes, then makes the bytes durable.
-    void sync();
-    // Flushes and closes, reporting what closing reports.
-    void close();
-    // Starts writing the bytes to the disk while more are produced, so that the final sync() has
+    // Starts writing the bytes to the disk while more are produced, so that the final sync has
     // little left to wait for (for files that are synced at the end anyway).
     void setEarlyWriteback(bool on) { m_earlyWriteback = on; }
-    int fd() const { return m_fd; }
 
 private:
-    int m_fd;
+    platform::File& m_file;
     uint64_t m_written = 0;
     std::unique_ptr<unsigned char[]> m_buffer;
     size_t m_used = 0;

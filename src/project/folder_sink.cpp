@@ -1,17 +1,16 @@
 // The archive sink that unpacks entries into a folder. The files are written by a second thread so
 // that inflating the next chunks and writing the previous ones overlap; the reading thread only
 // opens files (to see at once whether they can be created) and hands over full buffers.
+#include "platform/file_handle.h"
 #include "platform/text_encoding.h"
 #include "project/archive_block.h"
 
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <fcntl.h>
+#include <memory>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,15 +21,15 @@ constexpr size_t kBlock = 1 << 20;
 constexpr size_t kMaxQueued = 8;
 
 struct Job {
-    int fd = -1;
+    std::shared_ptr<platform::File> file; // closed when the last job holding it is done
     std::string data;
-    bool finish = false;          // close the file after the data
+    bool finish = false;          // the file's last data
     std::optional<int64_t> mtime; // set on finishing
 };
 
 class FolderSink final : public ArchiveSink {
 public:
-    explicit FolderSink(int dirFd) : m_dir(dirFd), m_worker([this] { run(); }) {}
+    explicit FolderSink(platform::Folder dir) : m_dir(std::move(dir)), m_worker([this] { run(); }) {}
 
     ~FolderSink() override
     {
@@ -40,12 +39,6 @@ public:
         }
         m_wake.notify_all();
         m_worker.join();
-        for (auto& job : m_jobs)
-            if (job.finish)
-                ::close(job.fd);
-        if (m_fd >= 0)
-            ::close(m_fd);
-        ::close(m_dir);
     }
     FolderSink(const FolderSink&) = delete;
     FolderSink& operator=(const FolderSink&) = delete;
@@ -56,16 +49,17 @@ public:
         if (!isSafeEntryName(name))
             return Open::Skip;
         checkError();
-        constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-        int fd = ::openat(m_dir, name.c_str(), flags, 0666);
-        if (fd < 0 && errno == ELOOP) {
+        platform::File file;
+        try {
+            file = m_dir.createFile(name, false);
+        } catch (const platform::FileError& e) {
+            if (e.code() != ELOOP)
+                throw;
             // A symbolic link of that name is replaced by the file, never written through.
-            if (::unlinkat(m_dir, name.c_str(), 0) == 0)
-                fd = ::openat(m_dir, name.c_str(), flags | O_EXCL, 0666);
+            m_dir.removeFile(name);
+            file = m_dir.createFile(name, true);
         }
-        if (fd < 0)
-            throw IoError("cannot create " + name, errno);
-        m_fd = fd;
+        m_file = std::make_shared<platform::File>(std::move(file));
         if (m_buffer.capacity() < kBlock)
             m_buffer = takeBuffer();
         return Open::Accept;
@@ -75,14 +69,13 @@ public:
     {
         m_buffer.append(static_cast<const char*>(data), n);
         if (m_buffer.size() >= kBlock) {
-            push(Job{m_fd, std::exchange(m_buffer, takeBuffer()), false, std::nullopt});
+            push(Job{m_file, std::exchange(m_buffer, takeBuffer()), false, std::nullopt});
         }
     }
 
     void close(const ArchiveEntry& entry) override
     {
-        Job job{m_fd, std::exchange(m_buffer, takeBuffer()), true, fromDosTime(entry.dosTime)};
-        m_fd = -1;
+        Job job{std::move(m_file), std::exchange(m_buffer, takeBuffer()), true, fromDosTime(entry.dosTime)};
         push(std::move(job));
     }
 
@@ -121,11 +114,8 @@ private:
     {
         std::unique_lock lock(m_mutex);
         m_idle.wait(lock, [this] { return m_jobs.size() < kMaxQueued; });
-        if (m_error) {
-            if (job.finish)
-                ::close(job.fd);
+        if (m_error)
             throw IoError("write error", m_error);
-        }
         m_jobs.push_back(std::move(job));
         lock.unlock();
         m_wake.notify_one();
@@ -145,8 +135,7 @@ private:
             lock.unlock();
             m_idle.notify_all();
             const int code = failed ? 0 : perform(job);
-            if (job.finish)
-                ::close(job.fd);
+            job.file.reset();
             lock.lock();
             if (m_free.size() < kMaxQueued + 2)
                 m_free.push_back(std::move(job.data));
@@ -157,28 +146,26 @@ private:
         }
     }
 
+    // The error number of a failed write, else 0.
     static int perform(const Job& job)
     {
-        const char* p = job.data.data();
-        size_t n = job.data.size();
-        while (n > 0) {
-            const ssize_t put = ::write(job.fd, p, n);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put < 0)
-                return errno;
-            p += put;
-            n -= static_cast<size_t>(put);
+        try {
+            job.file->write(job.data);
+        } catch (const platform::FileError& e) {
+            return e.code();
         }
         if (job.finish && job.mtime) {
-            const struct timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(*job.mtime), 0}};
-            ::futimens(job.fd, times);
+            try {
+                job.file->setModified({*job.mtime, 0});
+            } catch (const platform::FileError&) {
+                // The content is what counts; a time that cannot be set stays as it is.
+            }
         }
         return 0;
     }
 
-    int m_dir;
-    int m_fd = -1;
+    platform::Folder m_dir;
+    std::shared_ptr<platform::File> m_file;
     std::string m_buffer;
 
     std::mutex m_mutex;
@@ -197,10 +184,7 @@ std::unique_ptr<ArchiveSink> makeFolderSink(const std::filesystem::path& dir)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throwErrno("cannot open \"" + dir.string() + "\"", errno);
-    return std::make_unique<FolderSink>(fd);
+    return std::make_unique<FolderSink>(platform::Folder::open(dir));
 }
 
 } // namespace project

@@ -5,12 +5,10 @@
 #include "platform/path_macros.h"
 #include "platform/text_encoding.h"
 #include "platform/unique_name.h"
+#include "platform/whole_file.h"
 #include "project/password.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace project {
 
@@ -36,25 +34,17 @@ class FilePrefix {
 public:
     explicit FilePrefix(const fs::path& path)
     {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const int code = m_fd < 0 ? errno : EISDIR;
-            if (m_fd >= 0)
-                ::close(m_fd);
-            m_fd = -1;
-            throw ProjectLoadError(code == ENOENT ? LoadFailure::Missing : LoadFailure::BadFormat,
+        try {
+            m_file = platform::File::openForReading(path);
+            const platform::FileInfo info = m_file.info();
+            if (!info.isRegular())
+                throw ProjectLoadError(LoadFailure::BadFormat, "cannot open \"" + path.string() + "\"");
+            m_size = info.size;
+        } catch (const platform::FileError& e) {
+            throw ProjectLoadError(e.code() == ENOENT ? LoadFailure::Missing : LoadFailure::BadFormat,
                                    "cannot open \"" + path.string() + "\"");
         }
-        m_size = static_cast<uint64_t>(st.st_size);
     }
-    ~FilePrefix()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FilePrefix(const FilePrefix&) = delete;
-    FilePrefix& operator=(const FilePrefix&) = delete;
 
     template <typename Fn>
     auto parse(LoadFailure onReadError, Fn fn) -> decltype(fn(std::string_view(), true))
@@ -76,28 +66,24 @@ public:
 private:
     void fill(uint64_t want, LoadFailure onReadError)
     {
-        while (m_bytes.size() < want) {
-            const size_t at = m_bytes.size();
-            m_bytes.resize(static_cast<size_t>(want));
-            const ssize_t got =
-                ::pread(m_fd, m_bytes.data() + at, m_bytes.size() - at, static_cast<off_t>(at));
-            if (got < 0 && errno == EINTR) {
-                m_bytes.resize(at);
-                continue;
-            }
-            if (got <= 0) {
-                m_bytes.resize(at);
-                // The file shrank, or a read failed: what is there is all there is.
-                if (got < 0)
-                    throw ProjectLoadError(onReadError, "read error");
-                m_size = at;
-                return;
-            }
-            m_bytes.resize(at + static_cast<size_t>(got));
+        if (m_bytes.size() >= want)
+            return;
+        const size_t at = m_bytes.size();
+        m_bytes.resize(static_cast<size_t>(want));
+        size_t got = 0;
+        try {
+            got = m_file.readAt(m_bytes.data() + at, m_bytes.size() - at, at);
+        } catch (const platform::FileError&) {
+            m_bytes.resize(at);
+            throw ProjectLoadError(onReadError, "read error");
         }
+        m_bytes.resize(at + got);
+        // The file shrank: what is there is all there is.
+        if (m_bytes.size() < want)
+            m_size = m_bytes.size();
     }
 
-    int m_fd = -1;
+    platform::File m_file;
     uint64_t m_size = 0;
     std::string m_bytes;
 };
@@ -107,53 +93,6 @@ struct DropSink final : ArchiveSink {
     void write(const void*, size_t) override {}
     void close(const ArchiveEntry&) override {}
 };
-
-class TempFile {
-public:
-    explicit TempFile(const fs::path& target)
-    {
-        const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            m_path = platform::MakeUniqueName(dir, target.filename().string());
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0 || errno != EEXIST)
-                break;
-        }
-        if (m_fd < 0)
-            throwErrno("cannot create \"" + m_path.string() + "\"", errno);
-    }
-    ~TempFile()
-    {
-        if (!m_kept)
-            ::unlink(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    const fs::path& path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    fs::path m_path;
-    int m_fd = -1;
-    bool m_kept = false;
-};
-
-void syncFolder(const fs::path& file)
-{
-    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 } // namespace
 
@@ -175,52 +114,39 @@ std::string scriptTxtBytes(std::string_view text)
     return out;
 }
 
-void writeProjectFile(const fs::path& given, const Project& project, const std::string& scriptText,
+void writeProjectFile(const fs::path& path, const Project& project, const std::string& scriptText,
                       const SaveOptions& options, Progress& progress, std::string* archiveError)
 {
     try {
-        // A project reached through a symbolic link is replaced where it really lives.
-        std::error_code ec;
-        const fs::path path = fs::is_symlink(given, ec) ? fs::canonical(given, ec) : given;
-        if (path.empty())
-            throw SaveError("cannot resolve \"" + given.string() + "\"");
-        TempFile temp(path);
-        FileWriter out(temp.release());
-        out.setEarlyWriteback(true);
-        progress.setText(lang("SWRITINGCOMPILEDSCRIPT"));
-        progress.setText(lang("SPREPTOSAVEFORM"));
-        progress.setText(lang("SSAVEOBJ"));
-        progress.setText(lang("SSAVECODE"));
-        const SaveStamp stamp = makeSaveStamp(options.programVersion, options.when);
-        out.write(writeValueSection(
-            project, stamp, [&](int pct) { progress.setPercent(pct); }, options.passwordFields));
-        progress.setPercent(99);
-        progress.setText(lang("SSAVEBOOKMARKS"));
-        progress.setText(lang("SSavingEmbeddedFiles"));
-        const PercentFn percent = [&](int pct) { progress.setPercent(pct); };
-        try {
-            writeArchiveBlock(out, listEmbeddedFiles(project.embeddedDir),
-                              zlibLevelFor(options.compressionIndex), percent);
-            ArchiveFile script;
-            script.name = "script.txt";
-            script.content = scriptTxtBytes(scriptText);
-            script.dosTime = toDosTime(std::chrono::system_clock::to_time_t(options.when));
-            writeArchiveBlock(out, {script}, 9, percent);
-        } catch (const ArchiveError& e) {
-            if (archiveError)
-                *archiveError = e.what();
-            throw;
-        }
-        // A replaced file keeps its permissions.
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-            ::fchmod(out.fd(), old.st_mode & 07777);
-        out.sync();
-        out.close();
-        if (::rename(temp.path().c_str(), path.c_str()) != 0)
-            throwErrno("cannot replace \"" + path.string() + "\"", errno);
-        temp.keep();
-        syncFolder(path);
+        platform::replaceFile(path, [&](platform::File& file) {
+            FileWriter out(file);
+            out.setEarlyWriteback(true);
+            progress.setText(lang("SWRITINGCOMPILEDSCRIPT"));
+            progress.setText(lang("SPREPTOSAVEFORM"));
+            progress.setText(lang("SSAVEOBJ"));
+            progress.setText(lang("SSAVECODE"));
+            const SaveStamp stamp = makeSaveStamp(options.programVersion, options.when);
+            out.write(writeValueSection(
+                project, stamp, [&](int pct) { progress.setPercent(pct); }, options.passwordFields));
+            progress.setPercent(99);
+            progress.setText(lang("SSAVEBOOKMARKS"));
+            progress.setText(lang("SSavingEmbeddedFiles"));
+            const PercentFn percent = [&](int pct) { progress.setPercent(pct); };
+            try {
+                writeArchiveBlock(out, listEmbeddedFiles(project.embeddedDir),
+                                  zlibLevelFor(options.compressionIndex), percent);
+                ArchiveFile script;
+                script.name = "script.txt";
+                script.content = scriptTxtBytes(scriptText);
+                script.dosTime = toDosTime(std::chrono::system_clock::to_time_t(options.when));
+                writeArchiveBlock(out, {script}, 9, percent);
+            } catch (const ArchiveError& e) {
+                if (archiveError)
+                    *archiveError = e.what();
+                throw;
+            }
+            out.flush();
+        });
     } catch (const SaveError&) {
         throw;
     } catch (const std::exception& e) {
@@ -317,9 +243,6 @@ std::optional<Project> LoadProject(const fs::path& path, const LoadOptions& opti
         prompter.showMessage(withPath("SCantOpenInexistentFile", path), errorCaption, MessageIcon::Error);
         return std::nullopt;
     }
-    progress.setText("Please Wait...");
-    progress.setPercent(0);
-
     Project loaded;
     fs::path embedded;
     fs::path tmpApp = options.tmpAppDir.empty() ? platform::tmpAppDir() : options.tmpAppDir;
@@ -336,6 +259,9 @@ std::optional<Project> LoadProject(const fs::path& path, const LoadOptions& opti
                 throw ProjectLoadError(LoadFailure::BadPassword, "wrong password");
             loaded.password = entered;
         }
+        // The progress starts once the file is open to us: a password prompt stands alone.
+        progress.setText("Please Wait...");
+        progress.setPercent(0);
         progress.setText(lang("LOADINGCODE"));
         ValueSection values = prefix.parse(LoadFailure::Damaged, [&](std::string_view b, bool whole) {
             return readValueSection(b, whole, [&](int pct) { progress.setPercent(pct); });

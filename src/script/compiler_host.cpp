@@ -70,10 +70,9 @@ CompileOutcome CompilerHost::run(const CompileRequest& request, std::string* edi
     const std::vector<ImportedVariable> vars =
         request.form ? formVariables(*request.form) : std::vector<ImportedVariable>{};
     compiler.setUsesCallback([&vars](pascal::UsesRequest& u) {
-        if (!platform::equalsNoCase(u.unitName, "SYSTEM")) {
-            u.reportError(pascal::messageText(pascal::MessageCode::UnknownIdentifier, ""));
+        // There are no units besides SYSTEM; the compiler names the unit as the script spells it.
+        if (!platform::equalsNoCase(u.unitName, "SYSTEM"))
             return false;
-        }
         registerSystemDeclarations(u.registrar);
         registerImportedVariables(u.registrar, vars);
         return true;

@@ -3,11 +3,11 @@
 
 #include "pascal/preprocessor.h"
 #include "platform/path_macros.h"
+#include "script/include_files.h"
 #include "script/list_files.h"
 #include "script/main_block.h"
 
 #include <exception>
-#include <system_error>
 
 namespace script {
 
@@ -20,28 +20,10 @@ std::filesystem::path includeFolderOf(const CompileRequest& request)
     return std::filesystem::path(platform::ExpandPathMacros("%SRCDIR%/include/"));
 }
 
-// Includes come from the folder of the including file, or from the include folder for the script
-// itself, which has no file name.
-pascal::IncludeCallback includeCallback(std::filesystem::path includeFolder)
-{
-    return [includeFolder](const std::string& includingFile, const std::string& fileName,
-                           pascal::IncludeFile& out) {
-        const std::filesystem::path folder =
-            includingFile.empty() ? includeFolder : std::filesystem::path(includingFile).parent_path();
-        const std::filesystem::path file = (folder / fileName).lexically_normal(); // names messages
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
-            return false;
-        out.text = joinListLines(readListLines(file));
-        out.path = file.string();
-        return true;
-    };
-}
-
 ComposedScript preprocessEditorText(const CompileRequest& request)
 {
     pascal::PreprocessOptions options;
-    options.include = includeCallback(includeFolderOf(request));
+    options.include = includeResolver(includeFolderOf(request));
     try {
         auto r = pascal::preprocess(request.editorText, options);
         return {std::move(r.text), std::move(r.map), {}};

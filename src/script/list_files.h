@@ -1,7 +1,7 @@
 // The list files of the data folder and their lookups: the two-line event lists (ELEvents.lst,
 // EventsByNames.lst), the parameter hints (ParamCompletion.lst), the identifier list (RepMaj.lst) and
 // the three-line completion lists (funcs.lst, code/<Class>.lst). All are text with CR LF line ends;
-// readers take LF too, valid UTF-8 as UTF-8 and other bytes as Windows-1252, and a missing file reads
+// readers take LF too, valid UTF-8 as UTF-8 and other bytes in the ANSI code page, and a missing file reads
 // as empty.
 #pragma once
 

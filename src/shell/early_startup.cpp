@@ -5,8 +5,10 @@
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
+#include "platform/settings.h"
 #include "platform/system_folders.h"
 #include "platform/temp_files.h"
+#include "platform/text_encoding.h"
 #include "platform/version.h"
 
 #include <cstdlib>
@@ -34,7 +36,10 @@ bool hasRealDisplay()
     return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty();
 }
 
-std::string titleBase() { return "Lumeni Zarerud " + platform::programVersion() + " - " + platform::loginName(); }
+std::string titleBase()
+{
+    return "Lumeni Zarerud " + platform::programVersion() + " - " + platform::loginName();
+}
 
 EarlyStartup runEarlyStartup(const std::vector<std::string>& args, std::FILE* out)
 {
@@ -48,7 +53,9 @@ EarlyStartup runEarlyStartup(const std::vector<std::string>& args, std::FILE* ou
         std::fprintf(stderr, "LMB: %s\n", e.what());
     }
 
-    // Stage B: the language named by the settings, then the switches and the single instance.
+    // Stage B: the code page of files made on Windows (language files among them), the language named
+    // by the settings, then the switches and the single instance.
+    platform::setAnsiCodePage(platform::settings::ansiCodePageSetting());
     s.languageFile = platform::startupLanguageFile(s.installDir);
     platform::setCurrentLanguageFile(s.languageFile);
     s.languageName = platform::readLanguageInfo(s.languageFile).displayName();

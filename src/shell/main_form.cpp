@@ -1,14 +1,18 @@
-// TMainForm: creation, the panels, hints into status panel 0, themes, help and closing.
+// TMainForm: creation, the panels and the features, the frame's services, hints into status
+// panel 0, themes, help and closing.
 #include "shell/main_form.h"
 
+#include "compile/compile_feature.h"
+#include "designer/design_form_feature.h"
 #include "editor/code_editor.h"
+#include "editor/editor_feature.h"
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
-#include "shell/design_form_window.h"
+#include "shell/floating_panels.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
-#include "shell/panels.h"
+#include "shell/panel_title_bar.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
 #include "shell/skins.h"
@@ -16,6 +20,7 @@
 #include "shell/status_bar.h"
 #include "shell/studio_icons.h"
 #include "shell/translate.h"
+#include "tools/tools_feature.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,6 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <algorithm>
 
 namespace shell {
@@ -36,7 +42,9 @@ namespace {
 
 TMainForm* g_instance = nullptr;
 
-QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& title, QWidget* content)
+// A dockable panel; its content comes with `content` or later from a feature.
+QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& title,
+                      QWidget* content = nullptr)
 {
     auto* dock = new QDockWidget(title, owner);
     dock->setObjectName(name);
@@ -44,9 +52,12 @@ QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& ti
     body->setObjectName("dockBody");
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
-    content->setParent(body);
-    layout->addWidget(content);
+    if (content) {
+        content->setParent(body);
+        layout->addWidget(content);
+    }
     dock->setWidget(body);
+    dock->setTitleBarWidget(new PanelTitleBar(dock));
     return dock;
 }
 
@@ -75,6 +86,9 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
     }
 
     m_editor = new editor::CodeEditor(this);
+    setAccessibleTexts(m_editor, "Script",
+                       "The project's script. F1 opens the help on the word at the caret; the Edit menu is "
+                       "its context menu.");
     setCentralWidget(m_editor);
     m_status = new StudioStatusBar(this);
     setStatusBar(m_status);
@@ -82,6 +96,7 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
     buildMenus();
     buildToolbars();
     buildPanels();
+    createFeatures();
     buildSkinsMenu();
     connectEditor();
 
@@ -91,7 +106,6 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
         return runDialog(*form) == QDialog::Accepted ? form->password() : QString();
     };
 
-    m_eventLists = script::EventLists::load(platform::sourceDir() / "data");
     m_languageName =
         QString::fromStdString(platform::readLanguageInfo(platform::currentLanguageFile()).displayName());
     for (const auto& file : platform::languageFiles(platform::sourceDir() / "language"))
@@ -109,20 +123,98 @@ TMainForm::~TMainForm()
     if (g_instance == this)
         g_instance = nullptr;
     m_prompter.passwordPrompt = nullptr;
-    delete m_designForm.data();
+    // The features let go of their windows while the frame still stands.
+    m_features.clear();
+}
+
+void TMainForm::createFeatures()
+{
+    auto designer = std::make_unique<designer::DesignFormFeature>();
+    m_designer = designer.get();
+    m_features.push_back(std::move(designer));
+    auto compile = std::make_unique<compile::CompileFeature>();
+    m_compile = compile.get();
+    m_features.push_back(std::move(compile));
+    m_features.push_back(std::make_unique<tools::ToolsFeature>());
+    auto editorServices = std::make_unique<editor::EditorFeature>();
+    m_editorServices = editorServices.get();
+    m_features.push_back(std::move(editorServices));
+    for (const auto& feature : m_features)
+        feature->install(*this);
+}
+
+QAction* TMainForm::claimCommand(const QString& name)
+{
+    QAction* a = m_actions.value(name);
+    if (!a)
+        qFatal("The main window's menus hold no command named %s", qPrintable(name));
+    a->setProperty("lmbPending", QVariant());
+    a->setEnabled(true);
+    return a;
+}
+
+QAction* TMainForm::addCommand(const QString& menuName, const frame::Command& command)
+{
+    return addItem(m_menus.value(menuName), command.name, command.caption, command.shortcut, command.hint,
+                   command.icon);
+}
+
+void TMainForm::setPanelContent(const QString& name, QWidget* content)
+{
+    QDockWidget* dock = panel(name);
+    QWidget* body = dock->widget();
+    content->setParent(body);
+    body->layout()->addWidget(content);
+}
+
+QPoint TMainForm::newWindowPosition() const
+{
+    return m_editor->mapToGlobal(QPoint(24, 24));
+}
+
+const vcl::Component* TMainForm::designedForm() const
+{
+    const designer::DesignFormWindow* form = m_designer->designForm();
+    return form ? &form->model().root() : nullptr;
+}
+
+designer::DesignFormWindow* TMainForm::designForm() const
+{
+    return m_designer->designForm();
+}
+
+bool TMainForm::Compile()
+{
+    return m_compile->Compile();
+}
+
+QString TMainForm::composedScript() const
+{
+    return m_compile->composedScript();
+}
+
+frame::MessagesList& TMainForm::messagesList()
+{
+    return *m_messages;
+}
+
+frame::StatusLine& TMainForm::status()
+{
+    return *m_status;
 }
 
 void TMainForm::buildPanels()
 {
-    m_palette = new PalettePanel(this);
-    m_pnlControls = makeDock(this, "pnlControls", "Controls", m_palette);
-    m_inspector = new InspectorPanel(this);
-    m_pnlInspector = makeDock(this, "pnlInspector", "Inspector", m_inspector);
+    m_pnlControls = makeDock(this, "pnlControls", "Controls");
+    m_pnlInspector = makeDock(this, "pnlInspector", "Inspector");
     m_messages = new MessagesPanel(m_prompter, this);
     m_pnlMessages = makeDock(this, "TBXDockablePanel1", "Messages", m_messages);
     addDockWidget(Qt::LeftDockWidgetArea, m_pnlControls);
     addDockWidget(Qt::RightDockWidgetArea, m_pnlInspector);
     addDockWidget(Qt::BottomDockWidgetArea, m_pnlMessages);
+    m_floatingPanels = new FloatingPanels(this);
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages})
+        m_floatingPanels->watch(dock);
 
     struct Toggle {
         const char* action;
@@ -140,8 +232,16 @@ void TMainForm::buildPanels()
         connect(dock, &QDockWidget::visibilityChanged, a, [a, dock] { a->setChecked(!dock->isHidden()); });
     }
 
-    m_messages->dialogActiveHook = [this](bool on) { setDialogActive(on); };
+    m_messages->setFrame(this);
     connect(m_messages, &MessagesPanel::sourceRequested, this, &TMainForm::showSourcePosition);
+}
+
+// View Source of the Messages list: the row's position in the script, marked.
+void TMainForm::showSourcePosition(int row, int column)
+{
+    m_editor->setCaret(row, column);
+    m_editor->setFocus();
+    m_editor->setErrorLine(row);
 }
 
 QDockWidget* TMainForm::panel(const QString& name) const
@@ -175,11 +275,6 @@ void TMainForm::updateEditorStatus()
     updateEditMenu();
 }
 
-void TMainForm::setModified(bool on)
-{
-    m_modified = on;
-}
-
 void TMainForm::setTestRunActive(bool on)
 {
     m_testRunActive = on;
@@ -189,18 +284,27 @@ void TMainForm::setTestRunActive(bool on)
 
 void TMainForm::updateCommandStates()
 {
-    const bool idle = !m_compiling && !m_testRunActive;
-    action("TBXItem39")->setEnabled(idle);
-    action("EditedForm1")->setEnabled(!m_testRunActive);
+    for (const auto& feature : m_features)
+        feature->updateCommandStates();
+}
+
+void TMainForm::translateWindow(QWidget* window)
+{
+    TranslateForm(window);
 }
 
 int TMainForm::runDialog(QDialog& dialog)
 {
-    const bool was = m_dialogActive;
-    m_dialogActive = true;
-    const int result = m_prompter.execDialog(dialog);
-    m_dialogActive = was;
-    return result;
+    const frame::DialogScope open(*this);
+    // A feature's dialog made on demand speaks the current language too.
+    TranslateForm(&dialog);
+    return m_prompter.execDialog(dialog);
+}
+
+void TMainForm::endWork()
+{
+    if (--m_working == 0 && !m_handovers.isEmpty())
+        QTimer::singleShot(0, this, &TMainForm::takeHandovers);
 }
 
 // --- Hints -----------------------------------------------------------------------------------
@@ -225,11 +329,6 @@ void TMainForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !QApplication::activeModalWidget())
         m_dialogActive = false;
     QMainWindow::changeEvent(event);
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -266,35 +365,49 @@ void TMainForm::applySkin(const QString& name)
     m_themeColor = colors.dock;
     m_toolWindowColor = colors.toolWindow;
     setStyleSheet(skinStyleSheet(colors));
-    m_palette->setThemeColor(colors.dock);
-    m_inspector->setThemeColor(colors.dock);
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages}) {
+        if (auto* bar = qobject_cast<PanelTitleBar*>(dock->titleBarWidget()))
+            bar->setColors(colors.toolWindow, readableTextOn(colors.toolWindow));
+    }
+    for (const auto& feature : m_features)
+        feature->themeChanged(colors.dock);
     update();
 }
 
 // --- Help ------------------------------------------------------------------------------------
 
+void TMainForm::showHelpPage(const QUrl& url)
+{
+    if (m_helpViewer)
+        m_helpViewer(url);
+    else
+        m_prompter.openUrl(url);
+}
+
 void TMainForm::helpContents()
 {
-    m_prompter.openUrl(m_help.contentsUrl());
+    showHelpPage(m_help.contentsUrl());
 }
 
 void TMainForm::helpTopic(int topic)
 {
-    m_prompter.openUrl(m_help.topicUrl(topic));
+    showHelpPage(m_help.topicUrl(topic));
 }
 
 void TMainForm::helpKeyword(const QString& word)
 {
-    m_prompter.openUrl(m_help.keywordUrl(word));
+    showHelpPage(m_help.keywordUrl(word));
 }
 
 void TMainForm::showHelpOf()
 {
     // A keyword opens its page at once; the general topic would only stand in front of it.
     QString word;
-    if (m_inspector->hasFocusedRow())
-        word = m_inspector->focusedRowName();
-    else if (m_editor->hasFocus() || !m_editor->wordAtCaret().isEmpty())
+    for (const auto& feature : m_features) {
+        if (word.isEmpty())
+            word = feature->helpKeyword();
+    }
+    if (word.isEmpty() && (m_editor->hasFocus() || !m_editor->wordAtCaret().isEmpty()))
         word = m_editor->wordAtCaret();
     if (!word.isEmpty())
         helpKeyword(word);
@@ -306,7 +419,7 @@ void TMainForm::showHelpOf()
 
 void TMainForm::closeWithoutQuestions()
 {
-    m_modified = false;
+    m_project.modified = false;
     m_testRunActive = false;
     close();
 }
@@ -323,9 +436,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
-    if (m_designForm)
-        m_designForm->allowClose();
-    delete m_designForm.data();
+    for (const auto& feature : m_features)
+        feature->closing();
     writeClosingSettings();
     event->accept();
 }

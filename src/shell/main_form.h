@@ -1,25 +1,27 @@
-// The studio's main window TMainForm: the menus and toolbars, the dockable panels Controls,
-// Inspector and Messages, the code editor, the status bar, the themes, the language menu, help,
-// and the one open project with its commands (New, Open, Re-Open, Save, Save As, Project Settings,
-// password, Compile).
+// The studio's main window TMainForm, the frame: the menus and toolbars, the dockable panels
+// Controls, Inspector and Messages, the code editor, the status bar, the themes, the language menu,
+// help, and the one open project with its lifecycle (New, Open, Re-Open, Save, Save As, Project
+// Settings, password). The features (frame/studio_frame.h) plug into it: the design form
+// (designer/) and compile (compile/) so far.
 //
 // The window reaches the user only through its Prompter, so tests answer every box and dialog.
-// Commands of later parts of the studio are present in the menus and stay disabled.
+// Commands of parts of the studio that are not built yet are present in the menus and stay
+// disabled until a feature claims them.
 #pragma once
 
-#include "editor/editor_options.h"
-#include "script/compiler_host.h"
-#include "script/event_handlers.h"
-#include "shell/design_form_window.h"
+#include "designer/design_form_window.h"
+#include "frame/hints.h"
+#include "frame/studio_frame.h"
+#include "project/project_model.h"
 #include "shell/help.h"
 #include "shell/prompter.h"
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -30,14 +32,19 @@ class QToolBar;
 
 namespace editor {
 class CodeEditor;
+class EditorFeature;
+} // namespace editor
+namespace compile {
+class CompileFeature;
+}
+namespace designer {
+class DesignFormFeature;
 }
 
 namespace shell {
 
-class DialogTitle;
-class InspectorPanel;
+class FloatingPanels;
 class MessagesPanel;
-class PalettePanel;
 class StudioStatusBar;
 class TFormPassword;
 class TFormSetProjectPassword;
@@ -46,44 +53,59 @@ class TMess;
 class TProjectSettings;
 class TSelectForm;
 
-struct Bookmark {
-    int x = -1; // column
-    int y = -1; // line
-};
-
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public frame::StudioFrame {
     Q_OBJECT
 public:
-    // Creates the window (FormCreate): menus, toolbars, panels, settings read at creation.
+    // Creates the window (FormCreate): menus, toolbars, panels, features, settings read at creation.
     explicit TMainForm(Prompter& prompter, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     static TMainForm* instance();
 
-    Prompter& prompter() const { return m_prompter; }
-
-    // --- Process flags -------------------------------------------------------------------------
-    bool dialogActive() const { return m_dialogActive; }
-    void setDialogActive(bool on) { m_dialogActive = on; }
-    bool testRunActive() const { return m_testRunActive; }
-    void setTestRunActive(bool on);
-    bool compiling() const { return m_compiling; }
+    // --- The frame, as the features see it (frame::StudioFrame) ----------------------------------
+    QMainWindow& window() override { return *this; }
+    Prompter& prompter() override { return m_prompter; }
+    int runDialog(QDialog& dialog) override;
+    QPoint newWindowPosition() const override;
+    QString helpHint() const override { return m_helpHint; }
+    void translateWindow(QWidget* window) override;
+    QMenu* menu(const QString& name) const override { return m_menus.value(name); }
+    QAction* action(const QString& name) const override { return m_actions.value(name); }
+    QAction* claimCommand(const QString& name) override;
+    QAction* addCommand(const QString& menuName, const frame::Command& command) override;
+    QDockWidget* panel(const QString& name) const override;
+    void setPanelContent(const QString& name, QWidget* content) override;
+    project::Project& project() override { return m_project; }
+    void setModified(bool on) override { m_project.modified = on; }
+    const vcl::Component* designedForm() const override;
+    editor::CodeEditor& editor() override { return *m_editor; }
+    frame::MessagesList& messagesList() override;
+    frame::StatusLine& status() override;
+    bool dialogActive() const override { return m_dialogActive; }
+    void setDialogActive(bool on) override { m_dialogActive = on; }
+    bool testRunActive() const override { return m_testRunActive; }
+    void setTestRunActive(bool on) override;
+    bool compiling() const override { return m_compiling; }
+    void setCompiling(bool on) override { m_compiling = on; }
+    bool CheckNotRunning() override;
+    void beginWork() override { ++m_working; }
+    void endWork() override;
+    void updateCommandStates() override;
+    void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
+    void showHelpTopic(int topic) override { helpTopic(topic); }
+    void setHelpViewer(HelpViewer viewer) override { m_helpViewer = std::move(viewer); }
 
     // --- The current project --------------------------------------------------------------------
-    QString projectFileName() const { return m_projectFileName; }
-    bool modified() const { return m_modified; }
-    void setModified(bool on);
-    QString projectPassword() const { return m_projectPassword; }
-    QString embeddedDir() const { return m_embeddedDir; }
-    const std::array<Bookmark, 10>& bookmarks() const { return m_bookmarks; }
-    DesignFormWindow* designForm() const { return m_designForm; }
-    QString composedScript() const { return m_composedScript; }
+    const project::Project& currentProject() const { return m_project; }
+    QString projectFileName() const;
+    bool modified() const { return m_project.modified; }
+    QString projectPassword() const { return QString::fromStdString(m_project.password); }
+    QString embeddedDir() const;
+    const project::Bookmarks& bookmarks() const { return m_project.bookmarks; }
     // The compression level index of the Embedded Files dialog ("None" until it was shown).
     int compressionIndex() const { return m_compressionIndex; }
-    script::DesignFormInfo designFormInfo() const;
 
-    // --- Guards and commands ---------------------------------------------------------------------
-    bool CheckNotRunning();
+    // --- Guards and project commands --------------------------------------------------------------
     bool AskSaveChanges();
     void UpdateCaption();
     void NewProject();
@@ -98,11 +120,12 @@ public:
     bool LoadProject(const QString& path, bool addToRecent);
     void ProjectSettings();
     void PasswordProtect();
-    void ShowEditedForm();
-    bool Compile();
-    // The Compile command of the Run menu.
-    void CompileCommand();
     void filesDropped(const QStringList& paths);
+
+    // --- The features ------------------------------------------------------------------------------
+    designer::DesignFormWindow* designForm() const;
+    bool Compile();
+    QString composedScript() const;
 
     // --- Re-open list ----------------------------------------------------------------------------
     void AddRecentFile(const QString& path);
@@ -139,35 +162,29 @@ public:
     HelpSystem& help() { return m_help; }
     void showHelpOf();
     void helpContents();
-    void helpTopic(int topic);
+    void helpTopic(int topic) override;
     void helpKeyword(const QString& word);
+    // A page of the help folder, in the help window once a feature set one.
+    void showHelpPage(const QUrl& url);
 
     // --- Parts, for the tests and the other windows ----------------------------------------------
     editor::CodeEditor* codeEditor() const { return m_editor; }
-    editor::EditorOptions& editorOptions() { return m_editorOptions; }
+    editor::EditorFeature* editorServices() const { return m_editorServices; }
     StudioStatusBar* studioStatusBar() const { return m_status; }
     MessagesPanel* messages() const { return m_messages; }
-    QAction* action(const QString& name) const { return m_actions.value(name); }
-    QMenu* menu(const QString& name) const { return m_menus.value(name); }
     QToolBar* toolbar(int number) const; // 1 … 6
-    QDockWidget* panel(const QString& name) const;
     // The secondary windows, created on first use unless start-up made them already.
     TMess* progressWindow();
     TProjectSettings* projectSettingsForm();
     TFormPassword* passwordForm();
     TFormSetProjectPassword* setPasswordForm();
     TSelectForm* selectForm();
-    QString helpHint() const { return m_helpHint; }
     QStringList toolCommands() const { return m_toolCommands; }
-
-    // Runs a modal dialog with DialogActive set meanwhile.
-    int runDialog(QDialog& dialog);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -188,9 +205,11 @@ private:
     void buildPanels();
     void buildSkinsMenu();
     void connectEditor();
+    void createFeatures();
 
     // Settings.
     void readCreationSettings();
+    void readTools();
     void restoreLayouts();
     void saveLayouts();
     void applyDockSizes();
@@ -199,7 +218,6 @@ private:
     // State refreshes.
     void updateEditorStatus();
     void updateEditMenu();
-    void updateCommandStates();
     void updateReopenMenu();
     void updateToolbarsMenu();
     void updateStartupDialogsMenu();
@@ -209,8 +227,6 @@ private:
     // The project behind the windows.
     void disableWhileWorking();
     void takeHandovers();
-    void renewEmbeddedDir();
-    void replaceDesignForm(std::unique_ptr<DesignFormModel> model);
     void showSourcePosition(int row, int column);
     void languageVersionCheck(const QString& path);
     void languageClicked(int index);
@@ -218,24 +234,30 @@ private:
 
     Prompter& m_prompter;
     HelpSystem m_help;
+    HelpViewer m_helpViewer;
 
     // Windows and panels.
     editor::CodeEditor* m_editor = nullptr;
     StudioStatusBar* m_status = nullptr;
     MessagesPanel* m_messages = nullptr;
-    PalettePanel* m_palette = nullptr;
-    InspectorPanel* m_inspector = nullptr;
     std::array<QToolBar*, 6> m_toolbars{};
     QDockWidget* m_pnlControls = nullptr;
     QDockWidget* m_pnlInspector = nullptr;
     QDockWidget* m_pnlMessages = nullptr;
-    QPointer<DesignFormWindow> m_designForm;
     TMess* m_mess = nullptr;
     TProjectSettings* m_projectSettings = nullptr;
     TFormPassword* m_formPassword = nullptr;
     TFormSetProjectPassword* m_formSetPassword = nullptr;
     TSelectForm* m_selectForm = nullptr;
     TLangWarn* m_langWarn = nullptr;
+    FloatingPanels* m_floatingPanels = nullptr;
+
+    // The features, in the order they are installed.
+    std::vector<std::unique_ptr<frame::Feature>> m_features;
+    designer::DesignFormFeature* m_designer = nullptr;
+    compile::CompileFeature* m_compile = nullptr;
+    editor::EditorFeature* m_editorServices = nullptr;
+    ScriptComposer m_composeScript;
 
     struct PendingDockSize {
         QDockWidget* dock;
@@ -248,8 +270,8 @@ private:
     QHash<QString, QMenu*> m_menus;
     QActionGroup* m_skinGroup = nullptr;
     QLineEdit* m_questionEdit = nullptr;
-    DialogTitle* m_openTitle = nullptr;
-    DialogTitle* m_saveTitle = nullptr;
+    frame::DialogTitle* m_openTitle = nullptr;
+    frame::DialogTitle* m_saveTitle = nullptr;
 
     // Process state.
     bool m_dialogActive = false;
@@ -261,7 +283,6 @@ private:
     // second start then waits until they are done, so no project is replaced halfway.
     int m_working = 0;
     QStringList m_handovers;
-    class WorkScope;
     QString m_titleBase;
     QString m_helpHint;
     QString m_skin = "OfficeXP";
@@ -271,30 +292,10 @@ private:
     QStringList m_languageFiles;
     QStringList m_toolCommands;
 
-    // Current project.
-    QString m_projectFileName;
-    bool m_modified = false;
-    QString m_projectPassword;
-    QString m_embeddedDir;
-    std::array<Bookmark, 10> m_bookmarks{};
-    QString m_composedScript;
+    // The current project.
+    project::Project m_project;
     int m_compressionIndex = 1;
     QStringList m_recent;
-
-    editor::EditorOptions m_editorOptions;
-    script::CompilerHost m_compiler;
-    script::EventLists m_eventLists;
-};
-
-class TMainForm::WorkScope {
-public:
-    explicit WorkScope(TMainForm& form) : m_form(form) { ++m_form.m_working; }
-    ~WorkScope();
-    WorkScope(const WorkScope&) = delete;
-    WorkScope& operator=(const WorkScope&) = delete;
-
-private:
-    TMainForm& m_form;
 };
 
 } // namespace shell

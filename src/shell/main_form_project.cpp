@@ -4,6 +4,7 @@
 //
 // Loading builds the new project completely before the current one is replaced, so a file that
 // cannot be read leaves the editor, the form and the modified flag as they were.
+#include "designer/design_form_feature.h"
 #include "editor/code_editor.h"
 #include "platform/path_macros.h"
 #include "platform/settings.h"
@@ -11,10 +12,8 @@
 #include "platform/text_encoding.h"
 #include "platform/version.h"
 #include "project/project_file.h"
-#include "shell/design_form_window.h"
 #include "shell/main_form.h"
 #include "shell/messages_panel.h"
-#include "shell/panels.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
 #include "shell/small_forms.h"
@@ -22,7 +21,6 @@
 #include "shell/translate.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -30,7 +28,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -55,6 +56,30 @@ private:
     StudioStatusBar& m_status;
 };
 
+// Passes progress on, and runs `start` before the first text: the work's window appears only once
+// the steps that may ask the user something are behind it.
+class ProgressGate : public project::Progress {
+public:
+    ProgressGate(project::Progress& next, std::function<void()> start)
+        : m_next(next), m_start(std::move(start))
+    {}
+    void setText(const std::string& text) override
+    {
+        if (m_start)
+            std::exchange(m_start, nullptr)();
+        m_next.setText(text);
+    }
+    void setPercent(int percent) override
+    {
+        if (!m_start)
+            m_next.setPercent(percent);
+    }
+
+private:
+    project::Progress& m_next;
+    std::function<void()> m_start;
+};
+
 fs::path tmpAppDir()
 {
     fs::path dir = platform::TemporaryFiles::instance().appDir();
@@ -65,12 +90,6 @@ fs::path tmpAppDir()
 }
 
 } // namespace
-
-TMainForm::WorkScope::~WorkScope()
-{
-    if (--m_form.m_working == 0 && !m_form.m_handovers.isEmpty())
-        QTimer::singleShot(0, &m_form, &TMainForm::takeHandovers);
-}
 
 // --- Guards ----------------------------------------------------------------------------------
 
@@ -84,13 +103,13 @@ bool TMainForm::CheckNotRunning()
 
 bool TMainForm::AskSaveChanges()
 {
-    if (!m_modified)
+    if (!m_project.modified)
         return true;
     switch (
         m_prompter.ask(lang("SNOTSAVED2"), lang("Snost"), MessageIcon::Warning, BoxButtons::YesNoCancel)) {
     case BoxAnswer::Yes:
-        SaveProject(m_projectFileName);
-        return !m_modified;
+        SaveProject(projectFileName());
+        return !m_project.modified;
     case BoxAnswer::No:
         return true;
     default:
@@ -98,10 +117,19 @@ bool TMainForm::AskSaveChanges()
     }
 }
 
+QString TMainForm::projectFileName() const
+{
+    return QString::fromStdString(m_project.fileName.string());
+}
+
+QString TMainForm::embeddedDir() const
+{
+    return QString::fromStdString(m_project.embeddedDir.string());
+}
+
 void TMainForm::UpdateCaption()
 {
-    const QString name =
-        m_projectFileName.isEmpty() ? lang("SUNTI") : QFileInfo(m_projectFileName).fileName();
+    const QString name = m_project.fileName.empty() ? lang("SUNTI") : QFileInfo(projectFileName()).fileName();
     setWindowTitle(m_titleBase + "  [" + name + "]");
 }
 
@@ -163,11 +191,12 @@ void TMainForm::OpenRecent(int index)
 
 void TMainForm::ClearReopenList()
 {
-    const bool was = m_dialogActive;
-    m_dialogActive = true;
-    const BoxAnswer answer =
-        m_prompter.ask(lang("SRESETREOPEN"), lang("SWARNING"), MessageIcon::Warning, BoxButtons::YesNo);
-    m_dialogActive = was;
+    BoxAnswer answer;
+    {
+        const frame::DialogScope asking(*this);
+        answer =
+            m_prompter.ask(lang("SRESETREOPEN"), lang("SWARNING"), MessageIcon::Warning, BoxButtons::YesNo);
+    }
     if (answer == BoxAnswer::Yes) {
         m_recent.clear();
         updateReopenMenu();
@@ -176,47 +205,24 @@ void TMainForm::ClearReopenList()
 
 // --- New, Open, Save -------------------------------------------------------------------------
 
-void TMainForm::renewEmbeddedDir()
-{
-    project::Project holder;
-    holder.embeddedDir = m_embeddedDir.toStdString();
-    project::renewEmbeddedDir(holder, tmpAppDir());
-    m_embeddedDir = QString::fromStdString(holder.embeddedDir.string());
-    platform::setEmbeddedDir(holder.embeddedDir);
-}
-
-void TMainForm::replaceDesignForm(std::unique_ptr<DesignFormModel> model)
-{
-    if (m_designForm) {
-        m_designForm->allowClose();
-        delete m_designForm.data();
-    }
-    m_designForm = new DesignFormWindow(std::move(model), m_prompter, this);
-    m_inspector->showForm(&m_designForm->model());
-}
-
 void TMainForm::NewProject()
 {
     m_status->setPanelText(1, QString());
     if (!CheckNotRunning() || !AskSaveChanges())
         return;
     m_messages->clear();
-    m_projectFileName.clear();
+    const project::Project fresh;
+    for (const auto& feature : m_features)
+        feature->prepareProject(fresh, true);
+    m_project.fileName.clear();
     UpdateCaption();
     m_editor->setLines({" "});
-    m_bookmarks = {};
-    m_modified = true;
-    auto form = DesignFormModel::newForm();
-    // A new form opens over the code editor, a little in from its corner, rather than at the top left
-    // of the screen where it would cover the menus and toolbars.
-    const QPoint at = m_editor->mapToGlobal(QPoint(24, 24));
-    form->root().setInteger("Left", std::max(0, at.x()));
-    form->root().setInteger("Top", std::max(0, at.y()));
-    replaceDesignForm(std::move(form));
-    m_designForm->show();
-    m_palette->list()->setCurrentRow(0);
-    renewEmbeddedDir();
-    m_projectPassword.clear();
+    m_project.bookmarks = {};
+    m_project.modified = true;
+    for (const auto& feature : m_features)
+        feature->projectReplaced(m_project);
+    project::renewEmbeddedDir(m_project, tmpAppDir());
+    m_project.password.clear();
 }
 
 void TMainForm::Open()
@@ -227,10 +233,11 @@ void TMainForm::Open()
     request.title = m_openTitle->title();
     request.filter = kProjectFilter;
     request.defaultSuffix = "lmb";
-    const bool was = m_dialogActive;
-    m_dialogActive = true;
-    const QString path = m_prompter.openFileName(request);
-    m_dialogActive = was;
+    QString path;
+    {
+        const frame::DialogScope asking(*this);
+        path = m_prompter.openFileName(request);
+    }
     if (!path.isEmpty())
         LoadProject(path, true);
 }
@@ -238,7 +245,7 @@ void TMainForm::Open()
 void TMainForm::Save()
 {
     if (CheckNotRunning())
-        SaveProject(m_projectFileName);
+        SaveProject(projectFileName());
 }
 
 void TMainForm::SaveAs()
@@ -250,10 +257,11 @@ void TMainForm::SaveAs()
     request.filter = "Lumeni Zarerud (*.lmb)";
     request.defaultSuffix = "lmb";
     request.overwritePrompt = true;
-    const bool was = m_dialogActive;
-    m_dialogActive = true;
-    const QString path = m_prompter.saveFileName(request);
-    m_dialogActive = was;
+    QString path;
+    {
+        const frame::DialogScope asking(*this);
+        path = m_prompter.saveFileName(request);
+    }
     if (!path.isEmpty())
         SaveProject(path);
 }
@@ -265,75 +273,49 @@ bool TMainForm::SaveProject(const QString& path)
         return false;
     if (path.isEmpty()) {
         SaveAs();
-        return !m_modified && !m_projectFileName.isEmpty();
+        return !m_project.modified && !m_project.fileName.empty();
     }
-    const WorkScope working(*this);
+    const frame::WorkScope working(*this);
 
-    project::Project current;
-    current.fileName = path.toStdString();
-    current.modified = m_modified;
-    current.password = m_projectPassword.toStdString();
-    current.formStream = m_designForm ? m_designForm->model().formStream() : std::string();
+    m_project.lines.clear();
     for (const QString& line : m_editor->lines())
-        current.lines.push_back(line.toStdString());
-    for (int i = 0; i < project::kBookmarkCount; ++i)
-        current.bookmarks[i] = {m_bookmarks[i].x, m_bookmarks[i].y};
-    current.embeddedDir = m_embeddedDir.toStdString();
+        m_project.lines.push_back(line.toStdString());
+    for (const auto& feature : m_features)
+        feature->collectProject(m_project);
 
     project::SaveOptions options;
     options.compressionIndex = m_compressionIndex;
     options.programVersion = platform::programVersion();
-    options.compose = [this](const project::Project&) -> std::optional<std::string> {
-        if (!Compile())
-            return std::nullopt;
-        return m_composedScript.toStdString();
-    };
+    if (m_composeScript)
+        options.compose = [this](const project::Project&) { return m_composeScript(); };
 
     TMess* mess = progressWindow();
     const bool disable = !m_dialogActive;
     bool started = false;
     // The progress window appears once the compile has passed.
     SaveLoadProgress progress(*mess, *m_status);
-    struct StartOnFirstText : project::Progress {
-        std::function<void()> start;
-        project::Progress* next = nullptr;
-        void setText(const std::string& t) override
-        {
-            if (start) {
-                start();
-                start = nullptr;
-            }
-            next->setText(t);
-        }
-        void setPercent(int p) override { next->setPercent(p); }
-    } gate;
-    gate.next = &progress;
-    gate.start = [&] {
+    ProgressGate gate(progress, [&] {
         started = true;
         mess->start(path, lang("SCOMPILING"));
         if (disable)
             disableWhileWorking();
         m_editor->setReadOnly(true);
-        if (m_designForm)
-            m_designForm->hide();
-    };
+        for (const auto& feature : m_features)
+            feature->setWindowsHidden(true);
+    });
 
-    const bool ok = project::SaveProject(current, current.fileName, options, m_prompter, gate);
+    const bool ok = project::SaveProject(m_project, path.toStdString(), options, m_prompter, gate);
 
     if (started) {
         mess->finish();
         m_status->hideProgress();
         setEnabled(true);
         m_editor->setReadOnly(m_compiling || m_testRunActive);
-        if (m_designForm)
-            m_designForm->show();
+        for (const auto& feature : m_features)
+            feature->setWindowsHidden(false);
     }
-    if (!ok) {
-        m_modified = true;
+    if (!ok)
         return false;
-    }
-    m_modified = false;
-    m_projectFileName = path;
     AddRecentFile(path);
     UpdateCaption();
     updateCommandStates();
@@ -350,29 +332,38 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
     }
     if (!CheckNotRunning())
         return false;
-    const WorkScope working(*this);
+    const frame::WorkScope working(*this);
 
     TMess* mess = progressWindow();
-    mess->start(path, "Please Wait...");
     disableWhileWorking();
     m_messages->clear();
-    SaveLoadProgress progress(*mess, *m_status);
+    // The progress window appears with the reader's first text, after the password prompt: the
+    // prompt is the only window while it asks.
+    SaveLoadProgress shown(*mess, *m_status);
+    bool started = false;
+    ProgressGate progress(shown, [&] {
+        started = true;
+        mess->start(path, "Please Wait...");
+    });
     project::LoadOptions options;
     options.tmpAppDir = tmpAppDir();
     std::optional<project::Project> loaded;
-    std::unique_ptr<DesignFormModel> form;
     try {
         loaded = project::LoadProject(path.toStdString(), options, m_prompter, progress);
-        if (loaded)
-            form = DesignFormModel::fromFormStream(loaded->formStream);
+        if (loaded) {
+            for (const auto& feature : m_features)
+                feature->prepareProject(*loaded, false);
+        }
     } catch (const std::exception&) {
         if (loaded)
             fs::remove_all(loaded->embeddedDir);
         loaded.reset();
         m_prompter.message(lang("SERORLOADINGPROJ", {path}), lang("SERROR"), MessageIcon::Error);
     }
-    mess->finish();
-    m_status->hideProgress();
+    if (started) {
+        mess->finish();
+        m_status->hideProgress();
+    }
     setEnabled(true);
 
     if (!loaded) {
@@ -380,34 +371,24 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
         return false;
     }
     // The new project replaces the current one only now that it was read completely.
-    const QString oldEmbedded = m_embeddedDir;
     QStringList lines;
     for (const std::string& line : loaded->lines)
         lines << QString::fromStdString(line);
     m_editor->setLines(lines);
-    for (int i = 0; i < project::kBookmarkCount; ++i)
-        m_bookmarks[i] = {loaded->bookmarks[i].x, loaded->bookmarks[i].y};
-    m_projectPassword = QString::fromStdString(loaded->password);
-    m_embeddedDir = QString::fromStdString(loaded->embeddedDir.string());
-    platform::setEmbeddedDir(loaded->embeddedDir);
-    if (!oldEmbedded.isEmpty() && oldEmbedded != m_embeddedDir) {
-        std::error_code ec;
-        fs::remove_all(oldEmbedded.toStdString(), ec);
-    }
-    replaceDesignForm(std::move(form));
-    m_designForm->show();
-    m_modified = false;
-    if (addToRecent) {
-        m_projectFileName = path;
+    project::adoptProject(m_project, std::move(*loaded));
+    for (const auto& feature : m_features)
+        feature->projectReplaced(m_project);
+    m_project.modified = false;
+    if (addToRecent)
         AddRecentFile(path);
-    } else {
-        m_projectFileName.clear();
-    }
+    else
+        m_project.fileName.clear();
     UpdateCaption();
     updateCommandStates();
     raise();
     activateWindow();
-    m_designForm->raise();
+    for (const auto& feature : m_features)
+        feature->raiseWindows();
     return true;
 }
 
@@ -459,10 +440,11 @@ TSelectForm* TMainForm::selectForm()
 
 void TMainForm::ProjectSettings()
 {
-    if (!m_designForm)
+    designer::DesignFormWindow* window = m_designer->designForm();
+    if (!window)
         return;
     TProjectSettings* dialog = projectSettingsForm();
-    DesignFormModel& form = m_designForm->model();
+    designer::DesignFormModel& form = window->model();
     dialog->prepare(form.clientWidth(), form.clientHeight(), form.caption());
     if (runDialog(*dialog) != QDialog::Accepted)
         return;
@@ -476,28 +458,18 @@ void TMainForm::ProjectSettings()
             form.setCaption(dialog->titleField()->text());
         }
     }
-    m_designForm->refresh();
-    m_inspector->showForm(&form);
-    m_modified = true;
+    m_designer->formChanged();
+    m_project.modified = true;
 }
 
 void TMainForm::PasswordProtect()
 {
     TFormSetProjectPassword* dialog = setPasswordForm();
-    dialog->prepare(m_projectPassword);
+    dialog->prepare(projectPassword());
     if (runDialog(*dialog) != QDialog::Accepted)
         return;
-    m_projectPassword = dialog->password();
-    m_modified = true;
-}
-
-void TMainForm::ShowEditedForm()
-{
-    if (!m_designForm)
-        return;
-    m_designForm->show();
-    m_designForm->raise();
-    m_designForm->activateWindow();
+    m_project.password = dialog->password().toStdString();
+    m_project.modified = true;
 }
 
 // --- Files from outside ----------------------------------------------------------------------
@@ -564,8 +536,10 @@ void TMainForm::afterShow(const QString& firstArgument)
     }
     raise();
     activateWindow();
-    if (m_designForm)
-        m_designForm->raise();
+    for (const auto& feature : m_features)
+        feature->raiseWindows();
+    for (const auto& feature : m_features)
+        feature->started(m_openedFromCommandLine);
 }
 
 } // namespace shell

@@ -9,9 +9,10 @@
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/system_folders.h"
+#include "platform/text_encoding.h"
 #include "shell/early_startup.h"
+#include "shell/floating_panels.h"
 #include "shell/main_form.h"
-#include "shell/panels.h"
 #include "shell/status_bar.h"
 #include "shell/translate.h"
 
@@ -20,12 +21,10 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <algorithm>
 #include <map>
 
@@ -114,10 +113,8 @@ void TMainForm::readCreationSettings()
     setWindowTitle(m_titleBase);
     st::general::InstallDir.write(platform::withoutTrailingSeparator(platform::sourceDir().string()));
 
-    QTreeWidget* props = m_inspector->properties();
-    props->header()->resizeSection(0, st::general::Inspector1Splitter.read(props->header()->sectionSize(0)));
-    QTreeWidget* events = m_inspector->events();
-    events->header()->resizeSection(0, st::general::Inspector2Splitter.read(events->header()->sectionSize(0)));
+    for (const auto& feature : m_features)
+        feature->readSettings();
 
     try {
         restoreLayouts();
@@ -128,8 +125,8 @@ void TMainForm::readCreationSettings()
     m_helpHint = lang("SFORHELPPRESSF1");
     m_status->setPanelText(0, m_helpHint);
 
-    m_editorOptions = editor::EditorOptions::load(editor::editorOptionsReadPath(platform::sourceDir()));
-    m_editorOptions.applyTo(*m_editor);
+    // Text of projects made on Windows that is not UTF-8 is read in this code page from now on.
+    platform::setAnsiCodePage(st::ansiCodePageSetting());
 
     applySkin(QString::fromStdString(st::general::Skin.read()));
 
@@ -267,7 +264,6 @@ void TMainForm::restoreLayouts()
         if (area != dockWidgetArea(dock) && !l.floating)
             addDockWidget(area, dock);
         if (l.floating) {
-            dock->setFloating(true);
             QRect wanted(l.floatingX, l.floatingY, std::max(80, l.floatingWidth), std::max(60, l.height));
             // A panel keeps to the desktop, and one stored on a screen that is gone comes back
             // where it can be seen.
@@ -276,7 +272,7 @@ void TMainForm::restoreLayouts()
                 if (!QGuiApplication::screenAt(wanted.topLeft() + QPoint(20, 10)))
                     wanted.moveTopLeft(primary->availableGeometry().topLeft() + QPoint(40, 40));
             }
-            dock->setGeometry(wanted);
+            m_floatingPanels->restoreFloating(dock, wanted);
         } else {
             dock->setFloating(false);
             // Sizes take effect once the window has its layout, at the first display.
@@ -379,12 +375,12 @@ void TMainForm::restorePosition()
 void TMainForm::writeClosingSettings()
 {
     // In the order of the closing steps; an error ends the sequence, except for the files whose
-    // failures are ignored (Editor.opt), after which the remaining values are still written.
+    // failures are ignored (the features' files), after which the remaining values are still written.
     platform::Registry::Batch batch(platform::Registry::currentUser());
     try {
         st::general::Skin.write(qstd(m_skin));
-        st::general::Inspector1Splitter.write(m_inspector->properties()->header()->sectionSize(0));
-        st::general::Inspector2Splitter.write(m_inspector->events()->header()->sectionSize(0));
+        for (const auto& feature : m_features)
+            feature->writeSettings();
         saveLayouts();
         // The entries are stored as the list holds them, already expanded.
         std::vector<std::string> items;
@@ -393,10 +389,6 @@ void TMainForm::writeClosingSettings()
         st::RecentFiles recent;
         recent.setItems(std::move(items));
         recent.save();
-        try {
-            m_editorOptions.save(editor::editorOptionsWritePath(platform::sourceDir()));
-        } catch (...) {
-        }
 
         const Qt::WindowStates s = windowState();
         st::position::State.write(s & Qt::WindowMaximized ? 2 : (s & Qt::WindowMinimized ? 1 : 0));

@@ -1,16 +1,16 @@
 // The Messages list and its menu.
 #include "shell/messages_panel.h"
 
+#include "platform/whole_file.h"
 #include "shell/studio_icons.h"
 #include "shell/translate.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace shell {
 
@@ -32,6 +32,9 @@ MessagesPanel::MessagesPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    setAccessibleTexts(m_list, "Messages",
+                       "Messages of the compiler and of the running project. Enter or a double click shows "
+                       "the message's line in the script; the context menu saves or clears the list.");
     layout->addWidget(m_list);
 
     m_menu = new QMenu(this);
@@ -48,7 +51,8 @@ MessagesPanel::MessagesPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     connect(m_viewSource, &QAction::triggered, this, &MessagesPanel::viewSource);
     connect(m_save, &QAction::triggered, this, &MessagesPanel::saveMessages);
     connect(m_clear, &QAction::triggered, this, &MessagesPanel::clear);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { viewSource(); });
+    // A double click, or Enter from the keyboard.
+    connect(m_list, &QTreeWidget::itemActivated, this, [this] { viewSource(); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         updateMenu();
         m_menu->popup(m_list->viewport()->mapToGlobal(pos));
@@ -126,18 +130,19 @@ bool MessagesPanel::saveMessages()
     request.filter = "*.txt (*.txt)";
     request.defaultSuffix = "txt";
     request.overwritePrompt = true;
-    if (dialogActiveHook)
-        dialogActiveHook(true);
-    const QString path = m_prompter.saveFileName(request);
-    if (dialogActiveHook)
-        dialogActiveHook(false);
+    QString path;
+    {
+        std::optional<frame::DialogScope> asking;
+        if (m_frame)
+            asking.emplace(*m_frame);
+        path = m_prompter.saveFileName(request);
+    }
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    for (int i = 0; ok && i < count(); ++i)
-        ok = file.write((m_list->topLevelItem(i)->text(0) + "\n").toUtf8()) >= 0;
-    if (ok && file.commit())
+    QString text;
+    for (int i = 0; i < count(); ++i)
+        text += m_list->topLevelItem(i)->text(0) + "\n";
+    if (platform::writeFileAtomically(path.toStdString(), text.toStdString()))
         return true;
     m_prompter.message(lang("ErrorSaving", {path}), lang("Serror"), MessageIcon::Error);
     return false;

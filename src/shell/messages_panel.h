@@ -4,6 +4,8 @@
 // Clear messages.
 #pragma once
 
+#include "frame/hints.h"
+#include "frame/studio_frame.h"
 #include "shell/prompter.h"
 
 #include <QWidget>
@@ -14,22 +16,15 @@ class QTreeWidget;
 
 namespace shell {
 
-class DialogTitle;
+using frame::MessageRow;
 
-struct MessageRow {
-    QString text;
-    int row = -1;
-    int column = -1;
-    int icon = 1;
-};
-
-class MessagesPanel : public QWidget {
+class MessagesPanel : public QWidget, public frame::MessagesList {
     Q_OBJECT
 public:
     MessagesPanel(Prompter& prompter, QWidget* parent = nullptr);
 
-    void addRow(const MessageRow& row);
-    void clear();
+    void addRow(const MessageRow& row) override;
+    void clear() override;
     int count() const;
     MessageRow rowAt(int index) const;
     int currentRow() const;
@@ -45,20 +40,21 @@ public:
     // Asks for a file and writes the row texts, one per line. False when cancelled or failed.
     bool saveMessages();
 
-    // Lets the main window mark the dialog-open flag around the save dialog.
-    std::function<void(bool)> dialogActiveHook;
+    // The frame whose dialog-open flag is set around the save dialog.
+    void setFrame(frame::StudioFrame* frame) { m_frame = frame; }
 
 signals:
     void sourceRequested(int row, int column);
 
 private:
     Prompter& m_prompter;
+    frame::StudioFrame* m_frame = nullptr;
     QTreeWidget* m_list;
     QMenu* m_menu;
     QAction* m_viewSource;
     QAction* m_save;
     QAction* m_clear;
-    DialogTitle* m_saveTitle;
+    frame::DialogTitle* m_saveTitle;
 };
 
 } // namespace shell

@@ -1,79 +1,36 @@
 // The desktop side of the studio's questions: Qt message boxes and file dialogs, QDesktopServices.
 #include "shell/prompter.h"
 
-#include "platform/lang.h"
-#include "platform/path_macros.h"
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProcess>
+#include <algorithm>
 
 namespace shell {
 
-QString expandMacros(const QString& text)
+int titleBarWidth(const QString& caption)
 {
-    return QString::fromStdString(platform::ExpandPathMacros(text.toStdString()));
+    // Window managers draw titles in a bold face, often a little larger than the dialog's text.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.15);
+    else
+        font.setPixelSize(font.pixelSize() * 115 / 100);
+    const int text = QFontMetrics(font).horizontalAdvance(caption);
+    const int icon = 24, buttons = 3 * 28, margins = 32;
+    return text + icon + buttons + margins;
 }
 
-namespace {
-
-QString fill(std::string pattern, const QStringList& args)
+void prepareMessageBox(QMessageBox& box, const QString& text, const QString& caption, MessageIcon icon,
+                       BoxButtons buttons)
 {
-    std::vector<std::string> values;
-    values.reserve(args.size());
-    for (const QString& a : args)
-        values.push_back(a.toStdString());
-    // formatMessage takes an initializer list; fill one placeholder at a time instead.
-    std::string result;
-    size_t next = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            const char c = pattern[i + 1];
-            if (c == '%') {
-                result += '%';
-                ++i;
-                continue;
-            }
-            if ((c == 's' || c == 'd' || c == 'u') && next < values.size()) {
-                result += values[next++];
-                ++i;
-                continue;
-            }
-        }
-        result += pattern[i];
-    }
-    return QString::fromStdString(result);
-}
-
-} // namespace
-
-QString lang(const char* key, const QStringList& args)
-{
-    return fill(platform::GetLangString(key), args);
-}
-
-QString lang(const char* key, const char* english, const QStringList& args)
-{
-    return fill(platform::GetLangString(key, english), args);
-}
-
-void Prompter::showMessage(const std::string& text, const std::string& caption, MessageIcon icon)
-{
-    ask(QString::fromStdString(text), QString::fromStdString(caption), icon, BoxButtons::Ok);
-}
-
-std::string Prompter::askPassword()
-{
-    return passwordPrompt ? passwordPrompt().toStdString() : std::string();
-}
-
-BoxAnswer DesktopPrompter::ask(const QString& text, const QString& caption, MessageIcon icon,
-                               BoxButtons buttons)
-{
-    QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
     // Texts come from the language lookup with their macros already expanded; the values filled
     // into them (file names) are shown as they are, never expanded a second time.
     box.setWindowTitle(caption);
@@ -100,6 +57,25 @@ BoxAnswer DesktopPrompter::ask(const QString& text, const QString& caption, Mess
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    // The box takes its width from its layout and its text only. The button row spans the whole box,
+    // so its minimum width makes room for the title without holding the text back from wrapping.
+    auto* buttonRow = box.findChild<QDialogButtonBox*>();
+    if (!buttonRow)
+        return;
+    int left = 11, right = 11;
+    if (const QLayout* layout = box.layout()) {
+        const QMargins m = layout->contentsMargins();
+        left = std::max(left, m.left());
+        right = std::max(right, m.right());
+    }
+    buttonRow->setMinimumWidth(std::max(0, titleBarWidth(caption) - left - right));
+}
+
+BoxAnswer DesktopPrompter::ask(const QString& text, const QString& caption, MessageIcon icon,
+                               BoxButtons buttons)
+{
+    QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
+    prepareMessageBox(box, text, caption, icon, buttons);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return BoxAnswer::Yes;

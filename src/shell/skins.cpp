@@ -63,11 +63,6 @@ SkinColors skinColors(const QString& name, const QPalette& system)
     return {buttonFace, buttonFace};
 }
 
-QColor readableTextOn(const QColor& back)
-{
-    return back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
-}
-
 QString skinStyleSheet(const SkinColors& colors)
 {
     const QString d = colors.dock.name();

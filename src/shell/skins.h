@@ -4,6 +4,8 @@
 // (the areas of the dockable panels).
 #pragma once
 
+#include "frame/theme.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -26,11 +28,11 @@ QColor colorFromBgr(unsigned bgr);
 // C1 weighted by `percent`, the rest C2 (the blend the theme colours use).
 QColor blend(const QColor& c1, const QColor& c2, int percent);
 
+// Black or white, whichever reads on a colour.
+using frame::readableTextOn;
+
 // D and P of a scheme, from the system palette's button face and window colours.
 SkinColors skinColors(const QString& name, const QPalette& system);
-
-// Black or white, whichever reads on `back`.
-QColor readableTextOn(const QColor& back);
 
 // A style sheet painting the main window's docks and panels with D and P, readable text included.
 QString skinStyleSheet(const SkinColors& colors);

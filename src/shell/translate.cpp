@@ -20,9 +20,6 @@
 namespace shell {
 namespace {
 
-constexpr const char* kHintProperty = "lmbHint";
-constexpr const char* kNoTranslateProperty = "lmbNoTranslate";
-
 QString read(const platform::IniFile& ini, const std::string& section, const QString& key,
              const QString& current)
 {
@@ -46,10 +43,17 @@ struct Texts {
     std::function<void(const QString&)> setCaption;
     QObject* hintHolder = nullptr; // null: no hint
     std::function<void(const QString&)> afterHint;
+    QWidget* describedPart = nullptr; // its accessible description is translated too
 };
 
 std::optional<Texts> textsOf(QObject* o)
 {
+    if (auto* w = qobject_cast<QWidget*>(o); w && hasAccessibleCaption(w))
+        return Texts{[w] { return w->accessibleName(); },
+                     [w](const QString& t) { w->setAccessibleName(t); },
+                     nullptr,
+                     {},
+                     w};
     if (auto* menu = qobject_cast<QMenu*>(o))
         return Texts{[menu] { return menu->title(); },
                      [menu](const QString& t) { menu->setTitle(t); },
@@ -119,6 +123,12 @@ void translateOne(QObject* o, const platform::IniFile& ini, const std::string& s
                 texts->afterHint(nextHint);
         }
     }
+    if (QWidget* part = texts->describedPart) {
+        const QString description = part->accessibleDescription();
+        const QString next = read(ini, section, name + ".description", description);
+        if (next != description)
+            part->setAccessibleDescription(next);
+    }
 }
 
 void collect(QObject* parent, std::vector<std::pair<QString, QString>>& out)
@@ -133,6 +143,9 @@ void collect(QObject* parent, std::vector<std::pair<QString, QString>>& out)
                     out.emplace_back(child->objectName(), caption);
                 if (texts->hintHolder && !hintOf(texts->hintHolder).isEmpty())
                     out.emplace_back(child->objectName() + ".hint", hintOf(texts->hintHolder));
+                if (texts->describedPart && !texts->describedPart->accessibleDescription().isEmpty())
+                    out.emplace_back(child->objectName() + ".description",
+                                     texts->describedPart->accessibleDescription());
             }
         }
         collect(child, out);
@@ -166,43 +179,9 @@ platform::IniFile currentLanguage()
 
 } // namespace
 
-QString shortHint(const QString& hint)
-{
-    const int bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.left(bar);
-}
-
-QString longHint(const QString& hint)
-{
-    const int bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}
-
-void setHint(QObject* object, const QString& hint)
-{
-    object->setProperty(kHintProperty, hint);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setToolTip(shortHint(hint).isEmpty() ? action->text() : shortHint(hint));
-        action->setStatusTip(longHint(hint));
-    } else if (auto* w = qobject_cast<QWidget*>(object)) {
-        w->setToolTip(shortHint(hint));
-        w->setStatusTip(longHint(hint));
-    }
-}
-
-QString hintOf(const QObject* object)
-{
-    return object->property(kHintProperty).toString();
-}
-
-void setNotTranslated(QWidget* window)
-{
-    window->setProperty(kNoTranslateProperty, true);
-}
-
 void TranslateForm(QWidget* window, const platform::IniFile& language)
 {
-    if (!window || window->objectName().isEmpty() || window->property(kNoTranslateProperty).toBool())
+    if (!window || window->objectName().isEmpty() || isNotTranslated(window))
         return;
     walk(window, language, window->objectName().toStdString());
 }

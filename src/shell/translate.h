@@ -4,8 +4,12 @@
 //
 // What counts as a caption: the text of buttons, check boxes, radio buttons and labels, the title
 // of group boxes, menus, dockable panels and file dialogs, the text of tab pages and of menu and
-// toolbar actions. Edits, lists and panels are not translated.
+// toolbar actions, and the accessible name of a part named for screen readers
+// (frame::setAccessibleTexts), whose description is translated under name + ".description". The
+// content of edits, lists and panels is not translated.
 #pragma once
+
+#include "frame/hints.h"
 
 #include <QObject>
 #include <QString>
@@ -20,30 +24,15 @@ class IniFile;
 
 namespace shell {
 
-// A file dialog's title as a named component, so that language sections can translate it.
-class DialogTitle : public QObject {
-    Q_OBJECT
-public:
-    DialogTitle(const QString& name, const QString& title, QObject* parent) : QObject(parent), m_title(title)
-    {
-        setObjectName(name);
-    }
-    QString title() const { return m_title; }
-    void setTitle(const QString& title) { m_title = title; }
-
-private:
-    QString m_title;
-};
-
-// Hints in the "short|long" form: the short part is the tooltip, the long part goes to the status
-// bar. A hint without "|" is both.
-void setHint(QObject* object, const QString& hint);
-QString hintOf(const QObject* object);
-QString shortHint(const QString& hint);
-QString longHint(const QString& hint);
-
-// Marks a window that TranslateAllForms leaves alone (the design form is the user's, not ours).
-void setNotTranslated(QWidget* window);
+using frame::DialogTitle;
+using frame::hasAccessibleCaption;
+using frame::hintOf;
+using frame::isNotTranslated;
+using frame::longHint;
+using frame::setAccessibleTexts;
+using frame::setHint;
+using frame::setNotTranslated;
+using frame::shortHint;
 
 void TranslateForm(QWidget* window);
 void TranslateForm(QWidget* window, const platform::IniFile& language);

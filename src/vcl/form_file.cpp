@@ -1,9 +1,9 @@
 // Form resource files, text form files and the format test.
 #include "vcl/form_file.h"
 
-#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/text_encoding.h"
+#include "platform/whole_file.h"
 #include "vcl/class_registry.h"
 #include "vcl/form_stream.h"
 #include "vcl/text_form.h"
@@ -113,15 +113,10 @@ std::unique_ptr<Component> readFormFileBytes(std::string_view bytes)
     throw platform::Error("Not a form file");
 }
 
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    // Form files hold pictures, but nothing of a gigabyte.
-    constexpr std::size_t kLargest = std::size_t(1) << 30;
-    std::optional<std::string> bytes = platform::readWholeFile(path, kLargest);
-    if (!bytes)
-        throw platform::Error("Cannot read file \"" + path.string() + "\"");
-    return std::move(*bytes);
-}
+namespace {
+
+// Form files hold pictures, but nothing of a gigabyte.
+constexpr std::size_t kLargestFormFile = std::size_t(1) << 30;
 
 void replaceFileContents(const std::filesystem::path& path, std::string_view bytes)
 {
@@ -130,9 +125,11 @@ void replaceFileContents(const std::filesystem::path& path, std::string_view byt
         throw platform::Error("Cannot write file \"" + path.string() + "\": " + error);
 }
 
+} // namespace
+
 std::unique_ptr<Component> loadFormFile(const std::filesystem::path& path)
 {
-    return readFormFileBytes(readWholeFile(path));
+    return readFormFileBytes(platform::readWholeFileOrThrow(path, kLargestFormFile));
 }
 
 void saveFormFile(const std::filesystem::path& path, const Component& root, FormFileFormat format)

@@ -45,9 +45,4 @@ std::unique_ptr<Component> readFormFileBytes(std::string_view bytes);
 std::unique_ptr<Component> loadFormFile(const std::filesystem::path& path);
 void saveFormFile(const std::filesystem::path& path, const Component& root, FormFileFormat format);
 
-// File helpers shared with the tools: the whole file (platform::Error when it cannot be read), and the
-// write-beside-then-rename replacement.
-std::string readWholeFile(const std::filesystem::path& path);
-void replaceFileContents(const std::filesystem::path& path, std::string_view bytes);
-
 } // namespace vcl

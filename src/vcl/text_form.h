@@ -22,7 +22,7 @@
 // back as wide strings; strings longer than 64 characters are split over lines joined with '+'.
 // Floating-point values are written with the fewest digits that read back to the same number, so a
 // form converted to text and back gives the same bytes. Reading accepts UTF-8 text and, for text
-// made on Windows, Windows-1252; literals may also be given as raw characters.
+// made on Windows, the ANSI code page; literals may also be given as raw characters.
 #pragma once
 
 #include "platform/errors.h"

@@ -4,7 +4,7 @@
 // The writer follows the studio's rules: the smallest integer tag, String up to 255 bytes and LString
 // beyond, True/False for booleans, Date for moments. The reader accepts what other writers produce
 // as well: any integer tag where an integer is expected, String, LString, WString and UTF8String
-// where text is expected (String bytes that are not UTF-8 are taken as Windows-1252). Every length is
+// where text is expected (String bytes that are not UTF-8 are taken in the ANSI code page). Every length is
 // checked against the bytes that are left before anything is allocated, nesting is bounded, and every
 // failure is a StreamError that names the offset, so no input can crash or exhaust the reader.
 //

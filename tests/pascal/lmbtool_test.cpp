@@ -60,6 +60,7 @@ TEST(Lmbtool, RunEndsWithTheScriptsCode)
     const Row rows[] = {
         {"begin\n  Writeln('hello');\nend.\n", 0, "hello\n"},
         {"begin\n  Writeln('bye');\n  ExitProcess(7);\nend.\n", 7, "bye\n"},
+        {"begin\n  Writeln(Format('%d%s', [1, Concat('a', 'b')]));\nend.\n", 0, "1ab\n"},
         {"var Z: Integer;\nbegin\n  Z := 0;\n  Writeln(IntToStr(1 div Z));\nend.\n", 30,
          "Runtime error at (4:22): Division by zero\n"},
         {"begin\n  Nope;\nend.\n", 1, "[Error] (2:3): Unknown identifier 'Nope'\n"},
@@ -71,6 +72,19 @@ TEST(Lmbtool, RunEndsWithTheScriptsCode)
         EXPECT_EQ(r.out, row.output) << row.script;
     }
     EXPECT_EQ(lmbtool("run").status, 2);
+}
+
+TEST(Lmbtool, RunReadsIncludesAsTheStudioDoes)
+{
+    // Nested includes come from the folder of the including file; a file made on Windows is read in
+    // its code page.
+    lmbtest::TempHome home;
+    home.writeFile("inc/a.inc", "{$I b.inc}\n");
+    home.writeFile("inc/b.inc", "procedure Say;\nbegin\n  Writeln('caf\xE9');\nend;");
+    auto f = home.writeFile("main.pas", "{$I inc/a.inc}\nbegin\n  Say;\nend.\n");
+    Ran r = lmbtool("run " + f.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "caf\xC3\xA9\n");
 }
 
 } // namespace

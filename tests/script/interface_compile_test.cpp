@@ -176,7 +176,7 @@ TEST(InterfaceCompile, UnitsAndUnknownComponentClassesFail)
 {
     auto out = compileScript("uses Windows;\r\nprocedure P;\r\nbegin\r\nend;\r\n");
     EXPECT_FALSE(out.success);
-    EXPECT_NE(firstError(out).find("Unknown identifier ''"), std::string::npos) << firstError(out);
+    EXPECT_NE(firstError(out).find("Unknown identifier 'Windows'"), std::string::npos) << firstError(out);
 
     out = compileScript("", {{"StringGrid1", "TStringGrid"}});
     EXPECT_FALSE(out.success);

@@ -6,6 +6,7 @@
 #include "platform/lang.h"
 #include "platform/path_macros.h"
 #include "platform/temp_files.h"
+#include "platform/text_encoding.h"
 #include "shell/main_form.h"
 #include "support/temp_home.h"
 
@@ -51,6 +52,10 @@ public:
     QStringList dialogNames;
     QList<QUrl> urls;
     QList<QStringList> started;
+    // The tip of the day that start-up shows (on by default) is closed at once and only counted,
+    // so tests meet the studio as it is after start-up; a test that looks at it turns this off.
+    bool closeStartupTips = true;
+    int startupTips = 0;
 
     shell::BoxAnswer ask(const QString& text, const QString& caption, shell::MessageIcon icon,
                          shell::BoxButtons buttons) override
@@ -79,6 +84,10 @@ public:
     }
     int execDialog(QDialog& dialog) override
     {
+        if (closeStartupTips && dialog.objectName() == "Tip") {
+            ++startupTips;
+            return QDialog::Rejected;
+        }
         dialogNames.append(dialog.objectName());
         if (dialogs.isEmpty())
             return QDialog::Rejected;
@@ -145,6 +154,7 @@ struct Studio {
             main.reset();
         }
         platform::setCurrentLanguageFile({});
+        platform::setAnsiCodePage(1252); // as a window made with other settings may have left it
     }
     // The file name in the home folder.
     QString path(const QString& name) const

@@ -1,7 +1,7 @@
 // Build step: writes language/English.lng of the install tree from the program's message table, so
 // the shipped English file always holds exactly the texts built into the program.
-#include "platform/atomic_file.h"
 #include "platform/languages.h"
+#include "platform/whole_file.h"
 
 #include <cstdio>
 #include <filesystem>

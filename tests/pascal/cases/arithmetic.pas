@@ -1,4 +1,4 @@
-// Integer widths wrap as in Delphi; / is floating; div and mod truncate.
+// Integer widths wrap as in Delphi; / with a real operand is floating; div and mod truncate.
 var I: Integer; B: Byte; W: Word; C: Cardinal; L: Int64; X: Double;
 begin
   I := 2147483647; I := I + 1;
@@ -12,7 +12,7 @@ begin
   L := 9223372036854775807; L := L + 1;
   Writeln(IntToStr(L));            // prints: -9223372036854775808
   Writeln(IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2));   // prints: -3 -1
-  X := 7 / 2;
+  X := 7 / 2.0;
   Writeln(FloatToStr(X));          // prints: 3.5
   Writeln(IntToStr(1 shl 4 + $FF and 15 xor 1));             // prints: 30
   Writeln(IntToStr(Round(2.5)) + ' ' + IntToStr(Round(3.5)) + ' ' + IntToStr(Trunc(-1.7)));  // prints: 2 4 -1

@@ -1,6 +1,6 @@
 var X: Integer;
 begin
   X := 1
-  X := 2;
+  2;
 end.
 // error 4:3: ';' expected

@@ -214,3 +214,35 @@ TEST(Json, WriterAndReaderAgree)
     for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "\"open", "tru", "1 2"})
         EXPECT_THROW(lmbtool::parseJson(bad), platform::Error) << bad;
 }
+
+// Projects made on a Russian and on a Japanese Windows keep their text in that code page: lmbtool
+// reads it in the code page it is given.
+TEST_F(LmbtoolProject, DumpReadsWindowsTextInTheGivenCodePage)
+{
+    struct Row {
+        const char* codePage;
+        std::string bytes, utf8, formText;
+    };
+    const Row rows[] = {{"1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет", "#1055#1088#1080#1074#1077#1090"},
+                        {"932", "\x93\xFA\x96\x7B\x8C\xEA", "日本語", "#26085#26412#35486"}};
+    for (const Row& row : rows) {
+        Project p = sampleProject(home);
+        p.lines = {"begin", "  ShowMessage('" + row.bytes + "'); // " + row.bytes, "end."};
+        std::string form = formStream();
+        form.replace(form.find("My menu") - 1, 8, std::string(1, char(row.bytes.size())) + row.bytes);
+        p.formStream = form;
+        save(p);
+        ToolRun r = runTool(home, {"--codepage=" + std::string(row.codePage), "dump", file.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        lmbtool::Json j = lmbtool::parseJson(r.out);
+        EXPECT_EQ(j.find("lines")->items[1].text, "  ShowMessage('" + row.utf8 + "'); // " + row.utf8);
+        EXPECT_NE(j.find("form")->text.find("Caption = " + row.formText + "\n"), std::string::npos)
+            << j.find("form")->text;
+
+        r = runTool(home, {"dump", file.string(), "--codepage=1252"});
+        EXPECT_EQ(lmbtool::parseJson(r.out).find("lines")->items[1].text.find(row.utf8), std::string::npos);
+    }
+    const ToolRun bad = runTool(home, {"dump", "--codepage=77777", file.string()});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("code page '77777'"), std::string::npos) << bad.err;
+}

@@ -1,6 +1,8 @@
 // lmbtool check, compose and pack through the built program: the studio's compile of a project's lines
 // against its form, of a script on its own, and the compile that comes before a pack.
+#include "platform/text_encoding.h"
 #include "project/project_file.h"
+#include "script/project_compile.h"
 #include "support/temp_home.h"
 #include "vcl/component.h"
 #include "vcl/form_stream.h"
@@ -105,7 +107,7 @@ TEST_F(LmbtoolScript, CheckAScriptWithoutAForm)
     const fs::path units = home.writeFile("scripts/units.pas", "uses Windows;\nbegin\nend.\n");
     r = runTool(home, {"check", units.string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("Unknown identifier ''"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Unknown identifier 'Windows'"), std::string::npos) << r.out;
 }
 
 TEST_F(LmbtoolScript, PackCompilesFirst)
@@ -125,4 +127,32 @@ TEST_F(LmbtoolScript, PackCompilesFirst)
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(failed));
     EXPECT_NE(r.err.find("Unknown identifier 'Foo'"), std::string::npos) << r.err;
+}
+
+// A project made on a Russian or a Japanese Windows, read in its code page: the composed script and
+// the compiled string literal carry the characters it was written with.
+TEST_F(LmbtoolScript, ProjectInAnotherCodePageKeepsItsCharacters)
+{
+    struct Row {
+        int codePage;
+        std::string bytes, utf8;
+    };
+    const Row rows[] = {{1251, "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+                        {932, "\x93\xFA\x96\x7B\x8C\xEA", "日本語"}};
+    for (const Row& row : rows) {
+        const fs::path file = writeProject(home, "Windows.lmb", formWith({"TButton"}),
+                                           {"procedure Button1OnClick(Sender: TObject);", "begin",
+                                            "  Button1.Caption := '" + row.bytes + "';", "end;"});
+        ASSERT_TRUE(platform::setAnsiCodePage(row.codePage));
+        const auto project = script::loadProjectScript(file);
+        script::CompilerHost host;
+        const script::CompileOutcome out = host.compile(project->request);
+        platform::setAnsiCodePage(1252);
+        ASSERT_TRUE(out.success) << out.rows.back().text;
+        EXPECT_NE(host.compiledOutput().find(row.utf8), std::string::npos) << row.codePage;
+
+        const ToolRun r =
+            runTool(home, {"--codepage=" + std::to_string(row.codePage), "compose", file.string()});
+        EXPECT_NE(r.out.find("Button1.Caption := '" + row.utf8 + "';"), std::string::npos) << r.out;
+    }
 }

@@ -1,0 +1,141 @@
+// The safe replacement of a file under failures at each of its steps, and what it keeps.
+#include "platform/whole_file.h"
+#include "support/temp_home.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Fails the n-th time (counted from 1) the given step is reached.
+class FaultAt {
+public:
+    FaultAt(FileStep step, int nth, int code)
+    {
+        setFileFaultForTests(
+            [=, count = 0](FileStep s) mutable { return s == step && ++count == nth ? code : 0; });
+    }
+    ~FaultAt() { setFileFaultForTests({}); }
+};
+
+std::set<std::string> namesIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+struct FaultRow {
+    const char* what;
+    FileStep step;
+    int nth;
+    int code;
+};
+
+void PrintTo(const FaultRow& row, std::ostream* os)
+{
+    *os << row.what;
+}
+
+class ReplaceFileFault : public testing::TestWithParam<FaultRow> {};
+
+} // namespace
+
+TEST_P(ReplaceFileFault, OldFileStaysAndNothingIsLeftBeside)
+{
+    const FaultRow& row = GetParam();
+    lmbtest::TempHome home;
+    const std::string oldBytes("old\0content\r\n", 13);
+    const fs::path target = home.writeFile("box/target.lmb", oldBytes);
+    const fs::path dir = target.parent_path();
+
+    FaultAt fault(row.step, row.nth, row.code);
+    try {
+        // Three writes, so a failure can also come after part of the new content is out.
+        replaceFile(target, [](File& f) {
+            f.write(std::string(100000, 'a'));
+            f.write(std::string(100000, 'b'));
+            f.write(std::string("end"));
+        });
+        FAIL() << "no failure reported";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), row.code);
+        EXPECT_NE(std::string(e.what()).find(dir.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lmbtest::readFile(target), oldBytes);
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"target.lmb"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, ReplaceFileFault,
+                         testing::Values(FaultRow{"create", FileStep::Create, 1, EACCES},
+                                         FaultRow{"first write", FileStep::Write, 1, ENOSPC},
+                                         FaultRow{"later write", FileStep::Write, 3, ENOSPC},
+                                         FaultRow{"flush", FileStep::Sync, 1, EIO},
+                                         FaultRow{"close", FileStep::Close, 1, EDQUOT},
+                                         FaultRow{"rename", FileStep::Rename, 1, EXDEV}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& c : n)
+                                 if (c == ' ')
+                                     c = '_';
+                             return n;
+                         });
+
+TEST(ReplaceFile, WhatTheWriterThrowsPassesThroughAndLeavesNothing)
+{
+    lmbtest::TempHome home;
+    const fs::path target = home.writeFile("box/t.txt", "before");
+    struct Refused {};
+    EXPECT_THROW(replaceFile(target,
+                             [](File& f) {
+                                 f.write(std::string("half of it"));
+                                 throw Refused{};
+                             }),
+                 Refused);
+    EXPECT_EQ(lmbtest::readFile(target), "before");
+    EXPECT_EQ(namesIn(target.parent_path()), std::set<std::string>{"t.txt"});
+
+    // A failure reported instead of thrown says which file it concerns.
+    FaultAt fault(FileStep::Sync, 1, EIO);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(target, "after", &error));
+    EXPECT_NE(error.find("t.txt"), std::string::npos) << error;
+    EXPECT_EQ(lmbtest::readFile(target), "before");
+}
+
+TEST(ReplaceFile, KeepsPermissionsAndReplacesThroughALink)
+{
+    lmbtest::TempHome home;
+    const fs::path real = home.writeFile("data/real.reg", "one");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path link = home.root() / "link.reg";
+    fs::create_symlink(real, link);
+
+    replaceFile(link, std::string_view("two"));
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(lmbtest::readFile(real), "two");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(namesIn(real.parent_path()), std::set<std::string>{"real.reg"});
+
+    // A new file is made as well.
+    replaceFile(home.root() / "data/new.txt", std::string_view(""));
+    EXPECT_TRUE(fs::is_regular_file(home.root() / "data/new.txt"));
+}
+
+TEST(ReadWholeFile, RefusesWhatIsNotAFileOrTooLarge)
+{
+    lmbtest::TempHome home;
+    const fs::path f = home.writeFile("f.bin", std::string("a\0b", 3));
+    EXPECT_EQ(readWholeFile(f, 3), std::string("a\0b", 3));
+    EXPECT_EQ(readWholeFile(f, 2), std::nullopt);
+    EXPECT_EQ(readWholeFile(home.root(), 1 << 20), std::nullopt);
+    EXPECT_EQ(readWholeFile(home.root() / "missing", 1 << 20), std::nullopt);
+    EXPECT_THROW(readWholeFileOrThrow(home.root() / "missing", 1 << 20), Error);
+}
