@@ -101,6 +101,8 @@ private:
     // A slot holding e's value, or a reference to where it is stored, for reading a part of it at
     // once: nothing may run before that read, so the storage stays where it is.
     int borrow(Expr* e);
+    // Whether evaluating e can run no code of the script or the host (no calls, no property reads).
+    static bool callFree(const Expr* e);
     bool isLocal(const Expr* e) const;
     int importFor(ImportKind kind, const Member* m, const ClassInfo* cls);
     int importRoutine(Routine& r);
