@@ -51,6 +51,16 @@ void configureProjectCompiler(pascal::Compiler& compiler, std::vector<ImportedVa
 
 CompileOutcome CompilerHost::compile(const CompileRequest& request)
 {
+    return run(request, nullptr);
+}
+
+CompileOutcome CompilerHost::compile(CompileRequest&& request)
+{
+    return run(request, &request.editorText);
+}
+
+CompileOutcome CompilerHost::run(const CompileRequest& request, std::string* editorTextToFree)
+{
     CompileOutcome out;
     if (m_busy) {
         out.refused = true;
@@ -62,9 +72,12 @@ CompileOutcome CompilerHost::compile(const CompileRequest& request)
         ~Release() { flag = false; }
     } release{m_busy};
 
-    const ComposedScript composed = composeScript(request);
-    out.composedText = composed.text();
-    m_composedText = out.composedText;
+    ComposedScript composed = composeScript(request);
+    out.composedText.reserve(composed.preprocessed.size() + composed.mainBlock.size());
+    out.composedText.append(composed.preprocessed).append(composed.mainBlock);
+    std::string().swap(composed.preprocessed);
+    if (editorTextToFree) // the caller handed the text over: it is not needed once composed
+        std::string().swap(*editorTextToFree);
     const std::size_t length = out.composedText.size();
 
     pascal::Compiler compiler;
@@ -93,10 +106,8 @@ CompileOutcome CompilerHost::compile(const CompileRequest& request)
             out.rows.push_back({platform::GetLangString("SCouldNotGetData"), -1, -1, MessageIcon::Error});
             return out;
         }
-        out.compiledOutput = std::move(compiled);
-        out.debugOutput = result.debugOutput();
-        m_compiledOutput = out.compiledOutput;
-        m_debugOutput = out.debugOutput;
+        m_compiledOutput = std::move(compiled);
+        m_debugOutput = result.debugOutput();
         return out;
     }
     out.rows.push_back({platform::GetLangString("FailedWhenCompiling"), -1, -1, MessageIcon::Error});

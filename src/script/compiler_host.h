@@ -46,23 +46,25 @@ struct CompileOutcome {
     std::string composedText;     // preprocessed script + generated main block
     std::vector<MessageRow> rows; // the Messages list, in order
     std::optional<FirstError> firstError;
-    std::string compiledOutput; // empty after a failure
-    std::string debugOutput;
 };
 
 class CompilerHost {
 public:
     CompileOutcome compile(const CompileRequest& request);
+    // The same; the request's editor text is released as soon as the composed text is made, so a
+    // long script is not held twice while it compiles.
+    CompileOutcome compile(CompileRequest&& request);
 
     bool busy() const { return m_busy; }
-    // Of the last compile (the composed text whatever its result; the outputs of the last success).
-    const std::string& composedText() const { return m_composedText; }
+    // The compiler's outputs of the last successful compile, kept here and read by nothing else (the
+    // outcome does not copy them: for a long script they are several times its size).
     const std::string& compiledOutput() const { return m_compiledOutput; }
     const std::string& debugOutput() const { return m_debugOutput; }
 
 private:
+    CompileOutcome run(const CompileRequest& request, std::string* editorTextToFree);
+
     bool m_busy = false;
-    std::string m_composedText;
     std::string m_compiledOutput;
     std::string m_debugOutput;
 };
