@@ -243,6 +243,9 @@ public:
     virtual void collectProject(project::Project& current) { (void)current; }
     // The project's windows step back while a save runs, and come to the front with the frame.
     virtual void setWindowsHidden(bool hidden) { (void)hidden; }
+    // A test run starts or ends (TestRunActive): while it runs, the project's windows step aside
+    // as they do for a save, and a designer lets go of the design form.
+    virtual void testRunChanged(bool running) { setWindowsHidden(running); }
     virtual void raiseWindows() {}
 
     // The window was shown for the first time and the project of the command line is open: the
