@@ -91,22 +91,27 @@ int main(int argc, char** argv)
     exporting::PlainPackerRunner packer;
     const auto clean = [&] { fs::remove_all(root / "cd"); };
 
-    const double cp = bench::bestOf(
-        3,
-        [&] {
-            fs::create_directories(root / "cd");
-            run({"cp", LMB_RUNTIME_PATH, projectFile.string(), (root / "cd").string()});
-        },
-        clean);
+    // The two alternate, so both meet the same load on the machine; the best of each is kept.
+    double cp = 1e30, exported = 1e30;
     int failures = 0;
-    const double exported = bench::bestOf(
-        3,
-        [&] {
-            QuietLog log;
-            const auto result = exporting::exportProject(project, options, log, packer);
-            failures += result.succeeded ? 0 : 1;
-        },
-        clean);
+    for (int i = 0; i < 5; ++i) {
+        cp = std::min(cp, bench::bestOf(
+                              1,
+                              [&] {
+                                  fs::create_directories(root / "cd");
+                                  run({"cp", LMB_RUNTIME_PATH, projectFile.string(), (root / "cd").string()});
+                              },
+                              clean));
+        exported = std::min(exported, bench::bestOf(
+                                          1,
+                                          [&] {
+                                              QuietLog log;
+                                              const auto result =
+                                                  exporting::exportProject(project, options, log, packer);
+                                              failures += result.succeeded ? 0 : 1;
+                                          },
+                                          clean));
+    }
     std::printf(
         "%zu MB project (%.1f MB file) and the runtime (%.1f MB)\ncp       %8.3f s\nexport   %8.3f s   "
         "%.2fx%s\n",
