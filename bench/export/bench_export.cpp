@@ -92,7 +92,9 @@ int main(int argc, char** argv)
     const auto clean = [&] { fs::remove_all(root / "cd"); };
 
     // The two alternate, so both meet the same load on the machine; the best of each is kept.
-    double cp = 1e30, exported = 1e30;
+    // For reference: the shell's way to make one file of the two (the project lands at the runtime's
+    // end, as in a single executable, where the kernel's in-place copy is slower than at offset 0).
+    double cp = 1e30, cat = 1e30, exported = 1e30;
     int failures = 0;
     for (int i = 0; i < 5; ++i) {
         cp = std::min(cp, bench::bestOf(
@@ -102,6 +104,14 @@ int main(int argc, char** argv)
                                   run({"cp", LMB_RUNTIME_PATH, projectFile.string(), (root / "cd").string()});
                               },
                               clean));
+        cat = std::min(cat, bench::bestOf(
+                                1,
+                                [&] {
+                                    fs::create_directories(root / "cd");
+                                    run({"sh", "-c", "cat \"$0\" \"$1\" > \"$2\"", LMB_RUNTIME_PATH,
+                                         projectFile.string(), (root / "cd" / "Big.exe").string()});
+                                },
+                                clean));
         exported = std::min(exported, bench::bestOf(
                                           1,
                                           [&] {
@@ -112,11 +122,11 @@ int main(int argc, char** argv)
                                           },
                                           clean));
     }
-    std::printf(
-        "%zu MB project (%.1f MB file) and the runtime (%.1f MB)\ncp       %8.3f s\nexport   %8.3f s   "
-        "%.2fx%s\n",
-        mb, double(fs::file_size(projectFile)) / 1048576, double(fs::file_size(LMB_RUNTIME_PATH)) / 1048576,
-        cp, exported, exported / cp, failures ? "   (the export FAILED)" : "");
+    std::printf("%zu MB project (%.1f MB file) and the runtime (%.1f MB)\n", mb,
+                double(fs::file_size(projectFile)) / 1048576,
+                double(fs::file_size(LMB_RUNTIME_PATH)) / 1048576);
+    std::printf("cp       %8.3f s\ncat      %8.3f s   %.2fx\nexport   %8.3f s   %.2fx of cp%s\n", cp, cat,
+                cat / cp, exported, exported / cp, failures ? "   (the export FAILED)" : "");
     fs::remove_all(root);
     return failures ? 1 : 0;
 }
