@@ -216,6 +216,7 @@ void Texport::setOptions(const exporting::ExportOptions& o, const QString& capti
     m_description->setText(qs(o.fileDescription));
     m_version->setText(qs(o.fileVersion));
     m_icon->setText(frame::lang("SONLYONNT"));
+    m_icon->setCursorPosition(0); // the start of the text shows, as in a field one has not typed in
     m_accepted = o;
     updateStates();
     m_prefix->setFocus();
