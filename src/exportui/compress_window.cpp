@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
@@ -75,6 +76,12 @@ std::optional<int> runAndWait(const QString& program, const QStringList& argumen
     if (process.state() != QProcess::NotRunning)
         process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : EIO;
+}
+
+int startFailureCode(const QString& program)
+{
+    const QFileInfo info(program);
+    return !info.exists() ? ENOENT : EACCES;
 }
 
 void WindowedPackerRunner::run(const std::vector<std::string>& argv)

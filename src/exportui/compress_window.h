@@ -42,4 +42,7 @@ private:
 // code, or nothing when it could not be started (crashes count as EIO).
 std::optional<int> runAndWait(const QString& program, const QStringList& arguments);
 
+// Why `program` could not be started, as an error number: missing, or not a program one may run.
+int startFailureCode(const QString& program);
+
 } // namespace exportui

@@ -113,6 +113,9 @@ void TFormConvertFromExe::extract()
                      frame::MessageIcon::Error);
     else if (status && *status != 0)
         m_ui.message(systemErrorText(*status), frame::lang("SERROR"), frame::MessageIcon::Error);
+    else if (!status) // said, rather than taken for a success
+        m_ui.message(frame::lang("SUNABLETOSTART", {tool}) + "\n\n" + systemErrorText(startFailureCode(tool)),
+                     frame::lang("SERROR"), frame::MessageIcon::Error);
     accept();
 }
 

@@ -219,8 +219,12 @@ void ExportFeature::sendAsEmail()
     const frame::DialogScope active(*m_frame);
     const QString mailer = QString::fromStdString(platform::ExpandPathMacros("%SRCDIR%/parcelo"));
     const std::optional<int> status = runAndWait(mailer, {QString::fromStdString(project.fileName.string())});
-    if (status && *status != 0)
-        m_ui->message(frame::lang("SMailError") + "\n\n" + mailStatusText(*status), frame::lang("SERROR"),
+    // A mailer that cannot be started is said too, rather than taken for a success.
+    const QString reason = !status        ? systemErrorText(startFailureCode(mailer))
+                           : *status != 0 ? mailStatusText(*status)
+                                          : QString();
+    if (!reason.isEmpty())
+        m_ui->message(frame::lang("SMailError") + "\n\n" + reason, frame::lang("SERROR"),
                       frame::MessageIcon::Error);
 }
 

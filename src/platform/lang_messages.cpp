@@ -232,6 +232,7 @@ const MessageText kMessages[] = {
     {"SUNABLETOCOPYPLAYER", "Unable to copy \"player.exe\" to destination."},
     {"SUNABLETOPASTE", "Unable to paste picture from clipboard!"},
     {"SUNABLETORUNPROJECT", "Unable to execute \"player.exe\"."},
+    {"SUNABLETOSTART", "Unable to start \"%s\"."},
     {"SUNABLETOWRITE", "Unable to write \"%s\"."},
     {"SUNATOCONECTTONET",
      "Could not download update information.%n%nPossible causes:%n1. You are not connected to the "

@@ -1,6 +1,7 @@
 // The export's commands in the studio: Export (F7) from the save question to the log window, the
 // stand-alone extraction dialog, and Send as E-mail with a stand-in mailer beside the studio.
 #include "export/version_resource.h"
+#include "exportui/export_ui.h"
 #include "exportui/status_window.h"
 #include "platform/settings.h"
 #include "shell/studio_fixture.h"
@@ -171,6 +172,8 @@ void TestExportCommand::sendAsEmail_data()
                                      << "Unable to send mail.\n\nNo mail program is available: the desktop's "
                                         "xdg-email and a mail client are needed.";
     QTest::newRow("failed") << 2 << "Unable to send mail.\n\nThe mail program reported a failure.";
+    // -1: no mailer beside the studio; the failed start is said, not taken for a success.
+    QTest::newRow("mailer missing") << -1 << "Unable to send mail.\n\n" + exportui::systemErrorText(ENOENT);
 }
 
 void TestExportCommand::sendAsEmail()
@@ -180,10 +183,12 @@ void TestExportCommand::sendAsEmail()
     ExportStudio s;
     shell::TMainForm& m = *s.main;
     // A stand-in mailer beside the studio that notes its argument.
-    const fs::path mailer =
-        s.home.writeFile("install/parcelo", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/mailed\"\nexit " +
-                                                std::to_string(status) + "\n");
-    fs::permissions(mailer, fs::perms::owner_all);
+    if (status >= 0) {
+        const fs::path mailer =
+            s.home.writeFile("install/parcelo", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/mailed\"\nexit " +
+                                                    std::to_string(status) + "\n");
+        fs::permissions(mailer, fs::perms::owner_all);
+    }
     const fs::path mailed = s.home.root() / "install" / "mailed";
 
     // An unsaved project: the question, and No sends nothing.
@@ -200,7 +205,8 @@ void TestExportCommand::sendAsEmail()
     QVERIFY(m.LoadProject(s.project, true));
     s.prompter.boxes.clear();
     command->trigger();
-    QCOMPARE(QString::fromStdString(readFile(mailed)), s.project);
+    if (status >= 0)
+        QCOMPARE(QString::fromStdString(readFile(mailed)), s.project);
     if (box.isEmpty()) {
         QVERIFY(s.prompter.boxes.isEmpty());
     } else {

@@ -442,6 +442,19 @@ void TestExportWindows::extractionDialogExplainsTheTool()
             QCOMPARE(ui.boxes[0].text, row.box);
         }
     }
+    // No EXE2LMB beside the studio: said, not taken for a success.
+    {
+        platform::setSourceDir(m_install);
+        ScriptedUi ui;
+        exportui::TFormConvertFromExe d(ui);
+        d.sourceField()->setText(QString::fromStdString(single.string()));
+        d.targetField()->setText(QString::fromStdString((m_home->root() / "back2.lmb").string()));
+        d.extract();
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, QString("Unable to start \"%1\".\n\n%2")
+                                       .arg(QString::fromStdString((m_install / "EXE2LMB").string()),
+                                            exportui::systemErrorText(ENOENT)));
+    }
     // Nothing to extract from: the dialog stays open and runs nothing.
     ScriptedUi ui;
     exportui::TFormConvertFromExe d(ui);
