@@ -11,10 +11,7 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s)
 {
@@ -199,15 +196,9 @@ int IniFile::readInteger(std::string_view section, std::string_view key, int def
     return static_cast<int>(n);
 }
 
-bool IniFile::hasSection(std::string_view section) const
-{
-    return findSection(section) != nullptr;
-}
+bool IniFile::hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 
-std::vector<std::string> IniFile::sections() const
-{
-    return m_sectionOrder;
-}
+std::vector<std::string> IniFile::sections() const { return m_sectionOrder; }
 
 std::vector<std::string> IniFile::keys(std::string_view section) const
 {
@@ -246,9 +237,9 @@ std::string singleLine(std::string_view value)
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
     std::string v = singleLine(value);
-    const bool quote =
-        !v.empty() && (isBlank(v.front()) || isBlank(v.back()) ||
-                       (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'')));
+    const bool quote = !v.empty() && (isBlank(v.front()) || isBlank(v.back()) ||
+                                      (v.size() >= 2 && v.front() == v.back() &&
+                                       (v.front() == '"' || v.front() == '\'')));
     if (quote) {
         v.insert(v.begin(), '"');
         v.push_back('"');
@@ -283,7 +274,8 @@ void IniFile::putEntry(std::string_view section, std::string_view key, const std
     size_t pos = sectionEnd(s->header);
     while (pos > s->header + 1 && m_lines[pos - 1].kind == Kind::Blank)
         --pos;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(pos), parseLine(std::string(key) + "=" + v));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(pos),
+                   parseLine(std::string(key) + "=" + v));
     reindex();
 }
 
@@ -329,10 +321,7 @@ std::string IniFile::bytes() const
     return text;
 }
 
-bool IniFile::save(const fs::path& file) const
-{
-    return writeFileAtomically(file, bytes());
-}
+bool IniFile::save(const fs::path& file) const { return writeFileAtomically(file, bytes()); }
 
 std::string readProfileString(const fs::path& file, std::string_view section, std::string_view key,
                               std::string_view def)
