@@ -2,6 +2,7 @@
 #include "exportui/compress_window.h"
 
 #include "exportui/export_ui.h"
+#include "frame/hints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ TCompress::TCompress(ExportUi& ui, QWidget* parent)
     credit->setObjectName("Label3");
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(kPackerHome), this);
     link->setObjectName("Label4");
-    link->setAccessibleName("The packer's home page");
+    frame::setAccessibleTexts(link, "The packer's home page");
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->setFocusPolicy(Qt::StrongFocus);
     connect(link, &QLabel::linkActivated, this, [&ui](const QString& url) { ui.openUrl(QUrl(url)); });

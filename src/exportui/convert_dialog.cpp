@@ -4,6 +4,7 @@
 #include "export/single_executable.h"
 #include "exportui/compress_window.h"
 #include "exportui/export_ui.h"
+#include "frame/hints.h"
 #include "platform/path_macros.h"
 
 #include <QDialogButtonBox>
@@ -29,10 +30,8 @@ TFormConvertFromExe::TFormConvertFromExe(ExportUi& ui, QWidget* parent) : QDialo
     auto* grid = new QGridLayout;
     m_source = new QLineEdit(this);
     m_source->setObjectName("SourceEdit");
-    m_source->setAccessibleName("Source (Stand-alone executable file)");
     m_target = new QLineEdit(this);
     m_target->setObjectName("TargetEdit");
-    m_target->setAccessibleName("Target (Lmb file)");
     auto* sourceLabel = new QLabel("&Source (Stand-alone executable file)", this);
     sourceLabel->setObjectName("Label1");
     sourceLabel->setBuddy(m_source);
@@ -42,11 +41,11 @@ TFormConvertFromExe::TFormConvertFromExe(ExportUi& ui, QWidget* parent) : QDialo
     auto* sourceBrowse = new QToolButton(this);
     sourceBrowse->setObjectName("SourceBtn");
     sourceBrowse->setText("...");
-    sourceBrowse->setAccessibleName("Choose the stand-alone executable");
+    frame::setAccessibleTexts(sourceBrowse, "Choose the stand-alone executable");
     auto* targetBrowse = new QToolButton(this);
     targetBrowse->setObjectName("TargetBtn");
     targetBrowse->setText("...");
-    targetBrowse->setAccessibleName("Choose the project file to write");
+    frame::setAccessibleTexts(targetBrowse, "Choose the project file to write");
     for (QToolButton* b : {sourceBrowse, targetBrowse})
         b->setFocusPolicy(Qt::StrongFocus);
     grid->addWidget(sourceLabel, 0, 0, 1, 2);

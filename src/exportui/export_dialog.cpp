@@ -5,6 +5,7 @@
 #include "export/file_version_text.h"
 #include "export/version_resource.h"
 #include "exportui/export_ui.h"
+#include "frame/hints.h"
 #include "platform/settings.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ QToolButton* browseButton(QWidget* parent, const char* name, const QString& acce
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText("...");
-    b->setAccessibleName(accessibleName);
+    frame::setAccessibleTexts(b, accessibleName); // the language file translates it
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
 }
@@ -48,11 +49,11 @@ QToolButton* helpButton(QWidget* parent, const char* name, const QString& access
     return b;
 }
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessibleName)
+// A field named for screen readers by its label (its buddy), in the studio's language.
+QLineEdit* lineEdit(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setAccessibleName(accessibleName);
     return e;
 }
 
@@ -80,8 +81,8 @@ Texport::Texport(ExportUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui)
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QGridLayout;
-    m_prefix = lineEdit(this, "PrefixEdit", "Export prefix");
-    m_folder = lineEdit(this, "PathEdit", "Export to");
+    m_prefix = lineEdit(this, "PrefixEdit");
+    m_folder = lineEdit(this, "PathEdit");
     m_folder->setReadOnly(true);
     QToolButton* folderBrowse = browseButton(this, "PathBtn", "Choose the export folder");
     top->addWidget(label(this, "Label1", "Export &Prefix :", m_prefix), 0, 0);
@@ -101,7 +102,8 @@ Texport::Texport(ExportUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui)
     m_noBass->setObjectName("NoBassRadio");
     m_custom = new QRadioButton("C&ustom", player);
     m_custom->setObjectName("CustomRadio");
-    m_runtimePath = lineEdit(player, "PlayerEdit", "Runtime to copy");
+    m_runtimePath = lineEdit(player, "PlayerEdit");
+    frame::setAccessibleTexts(m_runtimePath, "Runtime to copy"); // no label of its own
     m_runtimeBrowse = browseButton(player, "PlayerBtn", "Choose the runtime");
     QToolButton* playerHelp = helpButton(player, "PlayerHelpBtn", "Help on the runtimes");
     playerLayout->addWidget(m_full, 0, 0);
@@ -115,7 +117,7 @@ Texport::Texport(ExportUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui)
     m_includeFlash = checkBox(this, "FlashCheck", "Include Flash Player (as .CAB file)");
     layout->addWidget(m_includeFlash);
     auto* flashRow = new QHBoxLayout;
-    m_flashCommandLine = lineEdit(this, "FlashEdit", "Flash Player Installer Command Line");
+    m_flashCommandLine = lineEdit(this, "FlashEdit");
     QToolButton* flashHelp = helpButton(this, "FlashHelpBtn", "Help on the Flash installer command line");
     layout->addWidget(label(this, "Label3", "Flash Player Installer Command &Line:", m_flashCommandLine));
     flashRow->addWidget(m_flashCommandLine, 1);
@@ -134,10 +136,10 @@ Texport::Texport(ExportUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui)
     auto* info = new QGroupBox("File Version Info", this);
     info->setObjectName("VersionGroup");
     auto* infoLayout = new QGridLayout(info);
-    m_company = lineEdit(info, "CompanyEdit", "Company Name");
-    m_description = lineEdit(info, "DescriptionEdit", "File Description");
-    m_version = lineEdit(info, "VersionEdit", "File Version");
-    m_icon = lineEdit(info, "IconEdit", "File Icon");
+    m_company = lineEdit(info, "CompanyEdit");
+    m_description = lineEdit(info, "DescriptionEdit");
+    m_version = lineEdit(info, "VersionEdit");
+    m_icon = lineEdit(info, "IconEdit");
     QToolButton* versionBrowse = browseButton(info, "VersionBtn", "Read the version from a file");
     m_iconBrowse = browseButton(info, "IconBtn", "Choose the icon");
     infoLayout->addWidget(label(info, "Label4", "C&ompany Name :", m_company), 0, 0);

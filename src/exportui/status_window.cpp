@@ -2,6 +2,7 @@
 #include "exportui/status_window.h"
 
 #include "exportui/export_ui.h"
+#include "frame/hints.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -25,7 +26,7 @@ TStatus::TStatus(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     m_list = new QTreeWidget(this);
     m_list->setObjectName("StatusList");
-    m_list->setAccessibleName("Export log");
+    frame::setAccessibleTexts(m_list, "Export log");
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({"Time", "Text"});
     m_list->setRootIsDecorated(false);
@@ -35,7 +36,7 @@ TStatus::TStatus(QWidget* parent) : QDialog(parent)
 
     m_summary = new QPlainTextEdit(this);
     m_summary->setObjectName("StatusMemo");
-    m_summary->setAccessibleName("Export report");
+    frame::setAccessibleTexts(m_summary, "Export report");
     m_summary->setReadOnly(true);
     m_summary->setMaximumHeight(120);
     layout->addWidget(m_summary);
