@@ -8,6 +8,7 @@
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
+#include "projectfiles/project_files_feature.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
 #include "shell/password_forms.h"
@@ -129,6 +130,7 @@ void TMainForm::createFeatures()
     m_compile = compile.get();
     m_features.push_back(std::move(compile));
     m_features.push_back(std::make_unique<tools::ToolsFeature>());
+    m_features.push_back(std::make_unique<projectfiles::ProjectFilesFeature>());
     for (const auto& feature : m_features)
         feature->install(*this);
 }
