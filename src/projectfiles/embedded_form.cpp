@@ -104,10 +104,10 @@ TEmbeddedForm::TEmbeddedForm(frame::StudioFrame& frame, project::CompressionSett
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSortingEnabled(false);
-    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->header()->setStretchLastSection(false);
-    m_list->header()->resizeSection(1, 80);
-    m_list->header()->resizeSection(2, 130);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     auto* add = button("BtnAdd", "&Add Files...", this);
     auto* addFolder = button("BtnAddFolder", "Add &Folder...", this);
