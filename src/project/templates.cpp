@@ -46,7 +46,7 @@ TemplateFiles templateFiles(const fs::path& folder, std::string_view name)
 
 fs::path userTemplatesFolder()
 {
-    return platform::dataHome() / "Lumeni Zarerud" / "Templates";
+    return platform::userInstallFolder() / "Templates";
 }
 
 std::vector<fs::path> templateFolders(const fs::path& installDir)

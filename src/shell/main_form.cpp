@@ -5,12 +5,15 @@
 #include "compile/compile_feature.h"
 #include "designer/design_form_feature.h"
 #include "editor/code_editor.h"
+#include "editor/editor_feature.h"
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
 #include "projectfiles/project_files_feature.h"
+#include "shell/floating_panels.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
+#include "shell/panel_title_bar.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
 #include "shell/skins.h"
@@ -55,6 +58,7 @@ QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& ti
         layout->addWidget(content);
     }
     dock->setWidget(body);
+    dock->setTitleBarWidget(new PanelTitleBar(dock));
     return dock;
 }
 
@@ -83,6 +87,9 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
     }
 
     m_editor = new editor::CodeEditor(this);
+    setAccessibleTexts(m_editor, "Script",
+                       "The project's script. F1 opens the help on the word at the caret; the Edit menu is "
+                       "its context menu.");
     setCentralWidget(m_editor);
     m_status = new StudioStatusBar(this);
     setStatusBar(m_status);
@@ -130,6 +137,9 @@ void TMainForm::createFeatures()
     m_compile = compile.get();
     m_features.push_back(std::move(compile));
     m_features.push_back(std::make_unique<tools::ToolsFeature>());
+    auto editorServices = std::make_unique<editor::EditorFeature>();
+    m_editorServices = editorServices.get();
+    m_features.push_back(std::move(editorServices));
     m_features.push_back(std::make_unique<projectfiles::ProjectFilesFeature>());
     for (const auto& feature : m_features)
         feature->install(*this);
@@ -204,6 +214,9 @@ void TMainForm::buildPanels()
     addDockWidget(Qt::LeftDockWidgetArea, m_pnlControls);
     addDockWidget(Qt::RightDockWidgetArea, m_pnlInspector);
     addDockWidget(Qt::BottomDockWidgetArea, m_pnlMessages);
+    m_floatingPanels = new FloatingPanels(this);
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages})
+        m_floatingPanels->watch(dock);
 
     struct Toggle {
         const char* action;
@@ -275,6 +288,11 @@ void TMainForm::updateCommandStates()
 {
     for (const auto& feature : m_features)
         feature->updateCommandStates();
+}
+
+void TMainForm::translateWindow(QWidget* window)
+{
+    TranslateForm(window);
 }
 
 int TMainForm::runDialog(QDialog& dialog)
@@ -349,6 +367,10 @@ void TMainForm::applySkin(const QString& name)
     m_themeColor = colors.dock;
     m_toolWindowColor = colors.toolWindow;
     setStyleSheet(skinStyleSheet(colors));
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages}) {
+        if (auto* bar = qobject_cast<PanelTitleBar*>(dock->titleBarWidget()))
+            bar->setColors(colors.toolWindow, readableTextOn(colors.toolWindow));
+    }
     for (const auto& feature : m_features)
         feature->themeChanged(colors.dock);
     update();

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "designer/design_form_window.h"
-#include "editor/editor_options.h"
 #include "frame/hints.h"
 #include "frame/studio_frame.h"
 #include "project/project_model.h"
@@ -33,7 +32,8 @@ class QToolBar;
 
 namespace editor {
 class CodeEditor;
-}
+class EditorFeature;
+} // namespace editor
 namespace compile {
 class CompileFeature;
 }
@@ -43,6 +43,7 @@ class DesignFormFeature;
 
 namespace shell {
 
+class FloatingPanels;
 class MessagesPanel;
 class StudioStatusBar;
 class TFormPassword;
@@ -67,6 +68,7 @@ public:
     int runDialog(QDialog& dialog) override;
     QPoint newWindowPosition() const override;
     QString helpHint() const override { return m_helpHint; }
+    void translateWindow(QWidget* window) override;
     QMenu* menu(const QString& name) const override { return m_menus.value(name); }
     QAction* action(const QString& name) const override { return m_actions.value(name); }
     QAction* claimCommand(const QString& name) override;
@@ -162,14 +164,14 @@ public:
     HelpSystem& help() { return m_help; }
     void showHelpOf();
     void helpContents();
-    void helpTopic(int topic);
+    void helpTopic(int topic) override;
     void helpKeyword(const QString& word);
     // A page of the help folder, in the help window once a feature set one.
     void showHelpPage(const QUrl& url);
 
     // --- Parts, for the tests and the other windows ----------------------------------------------
     editor::CodeEditor* codeEditor() const { return m_editor; }
-    editor::EditorOptions& editorOptions() { return m_editorOptions; }
+    editor::EditorFeature* editorServices() const { return m_editorServices; }
     StudioStatusBar* studioStatusBar() const { return m_status; }
     MessagesPanel* messages() const { return m_messages; }
     QToolBar* toolbar(int number) const; // 1 … 6
@@ -250,11 +252,13 @@ private:
     TFormSetProjectPassword* m_formSetPassword = nullptr;
     TSelectForm* m_selectForm = nullptr;
     TLangWarn* m_langWarn = nullptr;
+    FloatingPanels* m_floatingPanels = nullptr;
 
     // The features, in the order they are installed.
     std::vector<std::unique_ptr<frame::Feature>> m_features;
     designer::DesignFormFeature* m_designer = nullptr;
     compile::CompileFeature* m_compile = nullptr;
+    editor::EditorFeature* m_editorServices = nullptr;
     ScriptComposer m_composeScript;
 
     struct PendingDockSize {
@@ -294,8 +298,6 @@ private:
     project::Project m_project;
     int m_compressionIndex = 1;
     QStringList m_recent;
-
-    editor::EditorOptions m_editorOptions;
 };
 
 } // namespace shell
