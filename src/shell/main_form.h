@@ -34,6 +34,9 @@ namespace editor {
 class CodeEditor;
 class EditorFeature;
 } // namespace editor
+namespace testrun {
+class TestRunFeature;
+}
 namespace compile {
 class CompileFeature;
 }
@@ -128,6 +131,8 @@ public:
     designer::DesignFormWindow* designForm() const;
     bool Compile();
     QString composedScript() const;
+    // The test run feature (Run, Stop Running, Evaluate Constant, Parameters...).
+    testrun::TestRunFeature* testRun() const { return m_testRun; }
 
     // --- Re-open list ----------------------------------------------------------------------------
     void AddRecentFile(const QString& path);
@@ -258,6 +263,7 @@ private:
     std::vector<std::unique_ptr<frame::Feature>> m_features;
     designer::DesignFormFeature* m_designer = nullptr;
     compile::CompileFeature* m_compile = nullptr;
+    testrun::TestRunFeature* m_testRun = nullptr;
     editor::EditorFeature* m_editorServices = nullptr;
     ScriptComposer m_composeScript;
 

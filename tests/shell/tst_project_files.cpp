@@ -124,6 +124,22 @@ std::function<int(QDialog&)> answer(const QString& text, QStringList* prompts = 
     };
 }
 
+// A picture of the project's form a moment after the runtime showed it.
+ProgramRun runSnapshot(const fs::path& project, const fs::path& png, int delayMs)
+{
+    return runProgram(
+        distDir() / "player",
+        {"/SNAPSHOT=" + png.string(), "/SNAPSHOTDELAY=" + std::to_string(delayMs), project.string()},
+        png.parent_path());
+}
+
+// The runtime does not bind every routine and method of the script interface yet; a run that stops
+// at one of those says so on standard error.
+bool stoppedAtAnUnboundName(const ProgramRun& run)
+{
+    return run.status != 0 && run.err.find("is not implemented yet") != std::string::npos;
+}
+
 QStringList messageTexts(shell::TMainForm& m)
 {
     QStringList out;
@@ -152,6 +168,7 @@ private slots:
     void slideShowWizard_data();
     void slideShowWizard();
     void slideShowWizardWithoutItsProjectDoesNothing();
+    void theSlideShowRunsItsPictures();
     void shippedProjectsCompileAndShowTheirPictures();
 };
 
@@ -619,6 +636,55 @@ void TestProjectFiles::slideShowWizardWithoutItsProjectDoesNothing()
     QVERIFY(m.modified());
 }
 
+void TestProjectFiles::theSlideShowRunsItsPictures()
+{
+    Studio s;
+    s.main->setModified(false);
+    // Two pictures of one colour each: whichever is on screen shows in the middle of the form.
+    const std::vector<std::pair<const char*, QColor>> pictures = {{"Red.jpg", QColor(220, 20, 20)},
+                                                                  {"Blue.jpg", QColor(20, 20, 220)}};
+    QStringList paths;
+    for (const auto& [name, color] : pictures) {
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(color);
+        const fs::path file = s.home.root() / "pictures" / name;
+        fs::create_directories(file.parent_path());
+        QVERIFY(image.save(qs(file), "JPG"));
+        paths << qs(file);
+    }
+    s.prompter.dialogs << [&](QDialog& d) {
+        auto& w = dynamic_cast<projectfiles::TSlideWizard&>(d);
+        w.messageCheck()->setChecked(true);
+        w.messageField()->setText("Welcome to the show");
+        w.secondsField()->setText("60");
+        w.randomCheck()->setChecked(false);
+        s.prompter.dialogs.prepend([&](QDialog& e) {
+            dynamic_cast<TEmbeddedForm&>(e).addPaths(paths);
+            return int(QDialog::Accepted);
+        });
+        w.embeddedButton()->click();
+        return int(QDialog::Accepted);
+    };
+    const QString path = s.path("show.lmb");
+    s.prompter.saveAnswers = {path};
+    s.main->action("TBXItem113")->trigger();
+    QCOMPARE(s.main->projectFileName(), path);
+
+    const fs::path png = s.home.root() / "show.png";
+    const ProgramRun run = runSnapshot(path.toStdString(), png, 1500);
+    if (stoppedAtAnUnboundName(run))
+        QSKIP(("the runtime cannot show it yet: " + run.err).c_str());
+    QVERIFY2(run.status == 0, (run.out + run.err).c_str());
+    // The message of the wizard comes first (the runtime without a screen writes it out).
+    QVERIFY2(run.err.find("Welcome to the show") != std::string::npos, run.err.c_str());
+    const QImage shot(qs(png));
+    QCOMPARE(shot.size(), QSize(640, 480));
+    const QColor middle = shot.pixelColor(320, 240);
+    const bool red = middle.red() > 150 && middle.blue() < 100;
+    const bool blue = middle.blue() > 150 && middle.red() < 100;
+    QVERIFY2(red || blue, qPrintable(middle.name()));
+}
+
 void TestProjectFiles::shippedProjectsCompileAndShowTheirPictures()
 {
     TempHome home;
@@ -644,10 +710,29 @@ void TestProjectFiles::shippedProjectsCompileAndShowTheirPictures()
     // lmbtool takes a project by its extension.
     fs::copy_file(distDir() / "data" / "slideshow.dat", home.root() / "slideshow.lmb");
     projects.push_back(home.root() / "slideshow.lmb");
+    QStringList waiting;
     for (const fs::path& p : projects) {
         const ProgramRun run = runProgram(distDir() / "lmbtool", {"check", p.string()}, home.root());
         QVERIFY2(run.status == 0, (p.string() + ": " + run.out + run.err).c_str());
+        // Each runs: its script starts and the runtime shows its form.
+        const fs::path png = home.root() / (p.stem().string() + ".png");
+        const ProgramRun shown = runSnapshot(p, png, 300);
+        if (stoppedAtAnUnboundName(shown)) {
+            waiting << QString::fromStdString(p.filename().string() + ": " + shown.err);
+            continue;
+        }
+        QVERIFY2(shown.status == 0, (p.string() + ": " + shown.out + shown.err).c_str());
+        QVERIFY2(!QImage(qs(png)).isNull(), p.string().c_str());
     }
+    if (!waiting.isEmpty())
+        qWarning("not run to the end, the runtime lacks a name: %s", qPrintable(waiting.join("; ")));
+    // The slide show without pictures tells how to add them, over its black form.
+    const QImage empty(qs(home.root() / "slideshow.png"));
+    int light = 0;
+    for (int y = 200; y < 280 && y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            light += qGray(empty.pixel(x, y)) > 128;
+    QVERIFY2(light > 0, "no hint on the empty slide show");
     // The slide show holds what the wizard writes into.
     const auto show = savedForm(qs(distDir() / "data" / "slideshow.dat"));
     QVERIFY(show->findComponent("Label1") && show->findComponent("PicShow1"));

@@ -80,6 +80,8 @@ object Form1: TForm
     Width = 90
     Height = 20
     Caption = '&Auto play'
+    Color = 1315860
+    ParentColor = False
     TabOrder = 2
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWhite

@@ -42,6 +42,8 @@ begin
       InternalPlayList.Add(Files[I]);
   Files.Free;
   LabelEmpty.Visible := Pictures.Count = 0;
+  // The picture show covers the labels of the form: without pictures the form shows the hint.
+  PicShow1.Visible := Pictures.Count > 0;
   if Label1.Caption <> '' then
     ShowMessage(Label1.Caption);
   if InternalPlayList.Count > 0 then
