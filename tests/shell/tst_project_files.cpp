@@ -18,6 +18,7 @@
 #include "support/run_program.h"
 #include "vcl/form_stream.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +141,33 @@ bool stoppedAtAnUnboundName(const ProgramRun& run)
     return run.status != 0 && run.err.find("is not implemented yet") != std::string::npos;
 }
 
+// The interactive parts of a dialog's accessibility tree that have no name, and the lists, trees and
+// tables (whose name does not say what they hold) that have no description. A combo box's drop-down
+// list is spoken through the combo box.
+void unnamedParts(QAccessibleInterface* iface, QStringList& faults, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 64)
+        return;
+    if (iface->object() && iface->object()->inherits("QComboBoxListView"))
+        return;
+    using R = QAccessible::Role;
+    const R role = iface->role();
+    const bool acted = role == R::PushButton || role == R::CheckBox || role == R::RadioButton ||
+                       role == R::ComboBox || role == R::EditableText || role == R::List || role == R::Tree ||
+                       role == R::Table || role == R::Dialog;
+    const bool described = role == R::List || role == R::Tree || role == R::Table;
+    const QString where =
+        iface->object() ? QString("%1 \"%2\"")
+                              .arg(iface->object()->metaObject()->className(), iface->object()->objectName())
+                        : QString("role 0x%1").arg(int(role), 0, 16);
+    if (acted && iface->text(QAccessible::Name).trimmed().isEmpty())
+        faults << "no name: " + where;
+    if (described && iface->text(QAccessible::Description).trimmed().isEmpty())
+        faults << "no description: " + where;
+    for (int i = 0; i < iface->childCount(); ++i)
+        unnamedParts(iface->child(i), faults, depth + 1);
+}
+
 QStringList messageTexts(shell::TMainForm& m)
 {
     QStringList out;
@@ -170,6 +198,7 @@ private slots:
     void slideShowWizardWithoutItsProjectDoesNothing();
     void theSlideShowRunsItsPictures();
     void shippedProjectsCompileAndShowTheirPictures();
+    void everyDialogSpeaksToAScreenReader();
 };
 
 void TestProjectFiles::embeddedFilesDialog()
@@ -736,6 +765,42 @@ void TestProjectFiles::shippedProjectsCompileAndShowTheirPictures()
     // The slide show holds what the wizard writes into.
     const auto show = savedForm(qs(distDir() / "data" / "slideshow.dat"));
     QVERIFY(show->findComponent("Label1") && show->findComponent("PicShow1"));
+}
+
+void TestProjectFiles::everyDialogSpeaksToAScreenReader()
+{
+    Studio s;
+    QStringList faults;
+    const auto check = [&faults](QDialog& d) {
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d))
+            faults << d.objectName() + ": not shown";
+        QStringList own;
+        unnamedParts(QAccessible::queryAccessibleInterface(&d), own);
+        for (const QString& f : own)
+            faults << d.objectName() + ": " + f;
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    s.prompter.dialogs << check;
+    s.main->action("EmbeddedFiles1")->trigger();
+    projectfiles::TTemplates templates;
+    QVERIFY(templates.fill(project::listTemplates({distDir() / "Templates"})));
+    check(templates);
+    projectfiles::TMakeTemplate make(s.prompter);
+    make.prepare("New Template");
+    check(make);
+    projectfiles::TWelcome welcome;
+    welcome.prepare({}, true);
+    check(welcome);
+    projectfiles::TSlideWizard wizard;
+    check(wizard);
+    projectfiles::TInputBox box;
+    box.prepare("Project Wizard", "The title:", "My CD");
+    check(box);
+    for (const QString& f : faults)
+        qWarning("%s", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), "parts a screen reader cannot tell apart, listed above");
 }
 
 QTEST_MAIN(TestProjectFiles)
