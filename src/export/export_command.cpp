@@ -137,16 +137,13 @@ private:
             if (!name)
                 continue;
             const LinkedFilePlan plan = planLinkedFile(m_projectFolder, m_folder, *name);
-            if (plan.outsideExport)
+            if (plan.refused)
                 continue;
             if (plan.sources.empty())
                 in.missingLinkedFiles.push_back(*name);
-            for (const auto& source : plan.sources) {
-                const fs::path target =
-                    plan.wildcard ? plan.destination / source.filename() : plan.destination;
-                in.files.push_back(
-                    {platform::pathText(target.lexically_relative(m_folder)), fileSize(source)});
-            }
+            for (const auto& source : plan.sources)
+                in.files.push_back({platform::pathText(plan.targetOf(source).lexically_relative(m_folder)),
+                                    fileSize(source)});
         }
         for (const auto& [kind, text] : preflightFindings(in))
             m_log.add(kind, text);

@@ -1,32 +1,57 @@
-// Linked-file directives; see linked_files.h.
+// The linked-file rule; see linked_files.h.
 #include "export/linked_files.h"
 
 #include "export/file_copy.h"
-#include "platform/file_handle.h"
 #include "platform/lang.h"
 #include "platform/text_encoding.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 
 namespace exporting {
-namespace {
 
 namespace fs = std::filesystem;
 
+namespace {
+
 constexpr std::string_view kDirective = "{.$COPYTODEST ";
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+    while (!s.empty() && isBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+    while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
 
-bool hasWildcard(const std::string& name)
+bool hasWildcard(std::string_view s)
 {
-    return name.find_first_of("*?") != std::string::npos;
+    return s.find_first_of("*?") != std::string_view::npos;
+}
+
+// The name as a relative path below a folder, or nothing when it would leave it.
+std::optional<fs::path> relativeName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.front() == '/' || (name.size() >= 2 && name[1] == ':'))
+        return std::nullopt;
+    const fs::path rel = platform::pathFromText(name);
+    for (const fs::path& step : rel) {
+        if (step == "..")
+            return std::nullopt;
+    }
+    return rel;
+}
+
+std::string lang(const char* key, std::initializer_list<std::string_view> args)
+{
+    return platform::formatMessage(platform::GetLangString(key), args);
 }
 
 } // namespace
@@ -36,43 +61,80 @@ std::optional<std::string> linkedFileName(std::string_view line)
     const std::string_view t = trimmed(line);
     if (t.size() < kDirective.size() || !platform::equalsNoCase(t.substr(0, kDirective.size()), kDirective))
         return std::nullopt;
-    const std::string_view inner = t.substr(kDirective.size(), t.size() - kDirective.size() - 1);
-    return std::string(trimmed(inner));
+    std::string_view name = t.substr(kDirective.size());
+    if (!name.empty())
+        name.remove_suffix(1);
+    return std::string(trimmed(name));
 }
 
-LinkedFilePlan planLinkedFile(const fs::path& projectFolder, const fs::path& exportFolder,
+LinkedFilePlan planLinkedFile(const fs::path& sourceFolder, const fs::path& destinationFolder,
                               const std::string& name)
 {
     LinkedFilePlan plan;
     plan.name = name;
-    std::string slashed = name;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    const fs::path relative = platform::pathFromText(slashed).lexically_normal();
-    if (relative.empty() || relative.is_absolute() || relative.has_root_name() ||
-        (!relative.empty() && *relative.begin() == ".."))
-        plan.outsideExport = true;
-    const std::string leaf = platform::pathText(relative.filename());
-    plan.wildcard = hasWildcard(leaf);
-    plan.destination = plan.wildcard ? exportFolder / relative.parent_path() : exportFolder / relative;
-    if (plan.outsideExport || relative.empty())
+    const std::optional<fs::path> rel = relativeName(name);
+    if (!rel) {
+        plan.refused = true;
         return plan;
+    }
+    plan.source = sourceFolder / *rel;
+    const std::string filePart = platform::pathText(rel->filename());
+    plan.wildcard = hasWildcard(filePart);
+    plan.destination = plan.wildcard ? (destinationFolder / *rel).parent_path() : destinationFolder / *rel;
 
     std::error_code ec;
-    if (!plan.wildcard) {
-        const fs::path source = resolveNoCase(projectFolder, relative);
-        if (fs::exists(source, ec))
-            plan.sources.push_back(source);
-        return plan;
+    if (plan.wildcard) {
+        const fs::path folder = resolveNoCase(sourceFolder, rel->parent_path());
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->is_regular_file(kind) &&
+                wildcardMatch(filePart, platform::pathText(it->path().filename())))
+                plan.sources.push_back(it->path());
+        }
+        std::sort(plan.sources.begin(), plan.sources.end());
+    } else if (const fs::path found = resolveNoCase(sourceFolder, *rel); fs::is_regular_file(found, ec)) {
+        plan.sources.push_back(found);
     }
-    const fs::path folder = resolveNoCase(projectFolder, relative.parent_path());
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::error_code kindError;
-        if (entry.is_regular_file(kindError) &&
-            wildcardMatch(leaf, platform::pathText(entry.path().filename())))
-            plan.sources.push_back(entry.path());
-    }
-    std::sort(plan.sources.begin(), plan.sources.end());
     return plan;
+}
+
+LinkedFileResult copyLinkedFile(std::string_view line, const fs::path& sourceFolder,
+                                const fs::path& destinationFolder)
+{
+    LinkedFileResult r;
+    const std::optional<std::string> name = linkedFileName(line);
+    if (!name)
+        return r;
+    r.name = *name;
+    const LinkedFilePlan plan = planLinkedFile(sourceFolder, destinationFolder, *name);
+    if (plan.refused) {
+        r.outcome = LinkedFileOutcome::Refused;
+        return r;
+    }
+    r.source = plan.source;
+    r.destination = plan.destination;
+    // A file copied onto itself (the two folders are one) is left alone.
+    std::vector<fs::path> sources;
+    for (const fs::path& s : plan.sources) {
+        if (!samePath(s, plan.targetOf(s)))
+            sources.push_back(s);
+    }
+    if (sources.empty()) {
+        r.outcome = LinkedFileOutcome::Skipped;
+        return r;
+    }
+    try {
+        fs::create_directories(plan.wildcard ? plan.destination : plan.destination.parent_path());
+        for (const fs::path& source : sources) {
+            platform::copyWholeFile(source, plan.targetOf(source));
+            r.copied.push_back(plan.targetOf(source));
+        }
+        r.outcome = LinkedFileOutcome::Copied;
+    } catch (const std::exception& e) {
+        r.outcome = LinkedFileOutcome::Failed;
+        r.error = e.what();
+    }
+    return r;
 }
 
 int copyLinkedFiles(const std::vector<std::string>& lines, const fs::path& projectFolder,
@@ -84,35 +146,22 @@ int copyLinkedFiles(const std::vector<std::string>& lines, const fs::path& proje
         if (!name)
             continue;
         const LinkedFilePlan plan = planLinkedFile(projectFolder, exportFolder, *name);
-        if (plan.outsideExport) {
-            log.add(LogKind::Warning,
-                    platform::formatMessage(platform::GetLangString("SLINKEDOUTSIDE"), {*name}));
+        if (plan.refused) {
+            log.add(LogKind::Warning, lang("SEXPLINKEDOUTSIDE", {*name}));
             continue;
         }
-        // A file copied onto itself (the export folder is the project folder) is left alone.
-        std::vector<std::pair<fs::path, fs::path>> copies;
-        for (const fs::path& source : plan.sources) {
-            const fs::path target = plan.wildcard ? plan.destination / source.filename() : plan.destination;
-            if (!samePath(source, target))
-                copies.emplace_back(source, target);
-        }
-        if (copies.empty())
+        const bool anything = std::any_of(plan.sources.begin(), plan.sources.end(),
+                                          [&](const fs::path& s) { return !samePath(s, plan.targetOf(s)); });
+        if (!anything)
             continue;
-        log.add(LogKind::Information,
-                platform::formatMessage(platform::GetLangString("COPYINGLINKEDFILES"), {*name}));
-        bool ok = true;
-        for (const auto& [source, target] : copies) {
-            try {
-                copyTree(source, target);
-            } catch (const std::exception&) {
-                ok = false;
-                log.add(LogKind::Warning,
-                        platform::formatMessage(platform::GetLangString("SUNABLETOCOPYFROMTO"),
-                                                {platform::pathText(source), platform::pathText(target)}));
-            }
-        }
-        if (ok)
+        log.add(LogKind::Information, lang("COPYINGLINKEDFILES", {*name}));
+        const LinkedFileResult r = copyLinkedFile(line, projectFolder, exportFolder);
+        if (r.outcome == LinkedFileOutcome::Copied) {
             ++copied;
+        } else if (r.outcome == LinkedFileOutcome::Failed) {
+            log.add(LogKind::Warning, lang("SUNABLETOCOPYFROMTO", {platform::pathText(r.source),
+                                                                   platform::pathText(r.destination)}));
+        }
     }
     return copied;
 }

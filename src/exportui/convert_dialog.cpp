@@ -77,7 +77,7 @@ TFormConvertFromExe::TFormConvertFromExe(ExportUi& ui, QWidget* parent) : QDialo
 void TFormConvertFromExe::browseSource()
 {
     const QString path =
-        m_ui.openFileName({windowTitle(), qtFilter("*.exe|*.exe|All files|*"), "exe", false});
+        m_ui.openFileName({windowTitle(), qtFilter("*.exe|*.exe|All files|*"), "exe", false, {}});
     if (path.isEmpty())
         return;
     m_source->setText(path);
@@ -88,7 +88,7 @@ void TFormConvertFromExe::browseSource()
 void TFormConvertFromExe::browseTarget()
 {
     const QString path =
-        m_ui.saveFileName({windowTitle(), qtFilter("Lumeni Zarerud (*.lmb)|*.lmb"), "lmb", true});
+        m_ui.saveFileName({windowTitle(), qtFilter("Lumeni Zarerud (*.lmb)|*.lmb"), "lmb", true, {}});
     if (!path.isEmpty())
         m_target->setText(path);
 }

@@ -298,7 +298,7 @@ void Texport::chooseFolder()
 void Texport::chooseRuntime()
 {
     const QString path = m_ui.openFileName(
-        {windowTitle(), qtFilter("Players|player*;Player*;*.exe;*.bin|All files|*"), {}, false});
+        {windowTitle(), qtFilter("Players|player*;Player*;*.exe;*.bin|All files|*"), {}, false, {}});
     if (!path.isEmpty())
         m_runtimePath->setText(path);
 }
@@ -306,7 +306,7 @@ void Texport::chooseRuntime()
 void Texport::readVersionFromFile()
 {
     const QString path =
-        m_ui.openFileName({frame::lang("RFVSTR"), qtFilter("*.*|*|*.exe|*.exe|*.dll|*.dll"), {}, false});
+        m_ui.openFileName({frame::lang("RFVSTR"), qtFilter("*.*|*|*.exe|*.exe|*.dll|*.dll"), {}, false, {}});
     if (path.isEmpty())
         return;
     const auto info = exporting::readVersionInfo(std::filesystem::path(path.toStdString()));

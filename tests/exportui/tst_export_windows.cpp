@@ -61,7 +61,7 @@ public:
     }
     QString chooseFolder(const QString& title, const QString&) override
     {
-        requests.append({title, {}, {}, false});
+        requests.append({title, {}, {}, false, {}});
         return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
     }
     int execDialog(QDialog&) override
