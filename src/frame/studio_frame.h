@@ -46,6 +46,7 @@ class QDialog;
 class QDockWidget;
 class QMainWindow;
 class QMenu;
+class QUndoStack;
 class QWidget;
 
 namespace editor {
@@ -114,6 +115,8 @@ public:
     virtual QPoint newWindowPosition() const = 0;
     // The text panel 0 shows when nothing else is shown there ("For Help, press F1").
     virtual QString helpHint() const = 0;
+    // Opens a topic of the studio's help.
+    virtual void helpTopic(int topic) = 0;
 
     // --- Menus, toolbars, docks ------------------------------------------------------------------
     virtual QMenu* menu(const QString& name) const = 0;
@@ -151,6 +154,13 @@ public:
     virtual void endWork() = 0;
     // Asks every feature to enable or disable its commands for the current state.
     virtual void updateCommandStates() = 0;
+    // A test run hides the design form and detaches the form designer while the project runs
+    // (true), and brings both back when it ends (false; also when the run failed). Forwarded to
+    // every feature's designFormDetached().
+    virtual void setDesignFormDetached(bool detached) = 0;
+    // Settings were changed outside the feature that reads them (the designer's grid on the
+    // editor options' Designer page): forwarded to every feature's settingsChanged().
+    virtual void settingsChanged() = 0;
 
     // The composed script of a successful compile, or nothing when it failed; a save compiles
     // through this first. The compile feature provides it.
@@ -220,6 +230,12 @@ public:
     virtual void raiseWindows() {}
 
     virtual void updateCommandStates() {}
+    // See StudioFrame::setDesignFormDetached and StudioFrame::settingsChanged.
+    virtual void designFormDetached(bool detached) { (void)detached; }
+    virtual void settingsChanged() {}
+    // Edit > Undo and Redo act on the stack of the feature whose window has the user's attention
+    // (the design form after the user clicked it), on the code editor while no feature offers one.
+    virtual QUndoStack* undoStack() const { return nullptr; }
     virtual void themeChanged(const QColor& dockColor) { (void)dockColor; }
     // F1: the word the feature's focused view points at, or empty.
     virtual QString helpKeyword() const { return {}; }

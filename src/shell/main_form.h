@@ -30,6 +30,7 @@ class QDockWidget;
 class QLineEdit;
 class QMenu;
 class QToolBar;
+class QUndoStack;
 
 namespace editor {
 class CodeEditor;
@@ -89,6 +90,8 @@ public:
     void beginWork() override { ++m_working; }
     void endWork() override;
     void updateCommandStates() override;
+    void setDesignFormDetached(bool detached) override;
+    void settingsChanged() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
 
     // --- The current project --------------------------------------------------------------------
@@ -120,6 +123,7 @@ public:
 
     // --- The features ------------------------------------------------------------------------------
     designer::DesignFormWindow* designForm() const;
+    designer::DesignFormFeature* designFormFeature() const { return m_designer; }
     bool Compile();
     QString composedScript() const;
 
@@ -158,7 +162,7 @@ public:
     HelpSystem& help() { return m_help; }
     void showHelpOf();
     void helpContents();
-    void helpTopic(int topic);
+    void helpTopic(int topic) override;
     void helpKeyword(const QString& word);
 
     // --- Parts, for the tests and the other windows ----------------------------------------------
@@ -212,6 +216,9 @@ private:
     // State refreshes.
     void updateEditorStatus();
     void updateEditMenu();
+    // Undo and Redo enabled for the stack they act on (a feature's, else the editor's).
+    void updateUndoCommands();
+    QUndoStack* featureUndoStack() const;
     void updateReopenMenu();
     void updateToolbarsMenu();
     void updateStartupDialogsMenu();
