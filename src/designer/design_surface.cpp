@@ -311,8 +311,17 @@ void DesignSurface::dragTo(const QPoint& pos)
         for (const auto& [c, start] : m_start)
             bounds.emplace_back(c, start.translated(step));
     }
+    // Only where the moved controls' handles were and are now is drawn again.
+    QRegion dirty;
+    auto mark = [&] {
+        for (const auto& entry : m_start)
+            dirty += m_designer->rectInForm(*entry.first)
+                         .adjusted(-kHandleSize, -kHandleSize, kHandleSize, kHandleSize);
+    };
+    mark();
     m_designer->setBounds(bounds);
-    update();
+    mark();
+    update(dirty);
 }
 
 void DesignSurface::mouseMoveEvent(QMouseEvent* event)

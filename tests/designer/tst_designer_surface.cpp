@@ -1,10 +1,12 @@
 // The design form as a user draws on it: inserting from the palette with a click or a dragged
 // rectangle, moving and resizing with the mouse and the keys, the rubber band, the lock flags, what
 // a screen reader finds, and what the surface draws.
+#include "designer/align_dialog.h"
 #include "designer_fixture.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 
@@ -407,6 +409,27 @@ void TestDesignerSurface::whatTheSurfaceDraws()
     }
     QVERIFY(black >= 1 && white >= 1);
     QTest::mouseRelease(&s.surface(), Qt::LeftButton, {}, {300, 250});
+
+    // The context menu and the alignment dialog, for a look at them.
+    if (!shots.isEmpty()) {
+        s.d().select(&s.c("Button1"));
+        QMenu* menu = s.menu().menu();
+        emit s.surface().contextMenuRequested(s.surface().mapToGlobal(QPoint(60, 30)));
+        QTest::qWait(100);
+        menu->grab().save(shots + "/designer_menu.png");
+        QMenu* misc = s.menu().submenus().at(3);
+        misc->popup(menu->geometry().topRight());
+        QTest::qWait(100);
+        misc->grab().save(shots + "/designer_menu_misc.png");
+        misc->hide();
+        menu->hide();
+        designer::TAlignForm* align = s.feature().alignForm();
+        align->prepare();
+        align->show();
+        QTest::qWait(100);
+        align->grab().save(shots + "/designer_align.png");
+        align->hide();
+    }
 
     // Inactive (a compile runs): no grid, no handles.
     s.main->setCompiling(true);
