@@ -2,16 +2,16 @@
 #
 #   lmb_layer(<name> [QT] [DEPS <targets>...])
 #       A library `lmb_<name>` from every .cpp/.h of the current folder except main.cpp.
-#       Headers are included as "<layer>/<file>.h". A library sees its own folder and the folders of
-#       the libraries it links, nothing else of src/: its include root holds only a link to its own
-#       folder, and linking passes that root on. A folder without sources yet gives an INTERFACE
+#       Headers are included as "<folder>/<file>.h". A folder without sources yet gives an INTERFACE
 #       library, so dependants link either way.
-#   lmb_program(<name> SOURCES <files>... [QT] [DEPS <targets>...] [ROOTS <folders>...])
-#       A program in the install tree (build/dist/); it sees its own folder, the folders it links and
-#       the ROOTS it compiles sources of.
+#   lmb_program(<name> SOURCES <files>... [QT] [DEPS <targets>...])
+#       A program in the install tree (build/dist/).
 #
-# Both refuse a link that cmake/layer_rules.txt does not allow: another layer's library the folder
-# may not use, or Qt in a standard-C++ folder.
+# Both follow cmake/layer_rules.txt for the folder of src/ they are in: they refuse a link the rule
+# does not allow (another layer's library the folder may not use, or Qt in a standard-C++ folder), and
+# the include path holds the folder and what its rule allows, through the rules of those folders in
+# turn (their headers include what they use), and nothing else of src/.
+#
 #   lmb_gtest(<name> [QT] [DEPS <targets>...])
 #       One GoogleTest program from every *.cpp of the current folder except tst_*.cpp, each test
 #       registered with ctest; every tst_*.cpp is a Qt Test program of its own.
@@ -36,6 +36,13 @@ foreach(_line IN LISTS _lmb_rule_lines)
     list(APPEND LMB_LAYERS ${_folder})
 endforeach()
 
+# The folder of src/ that the current CMakeLists belongs to (src/player/bindings: player).
+function(_lmb_folder out)
+    file(RELATIVE_PATH rel ${LMB_SRC_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*$" "" folder "${rel}")
+    set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
 # Stops the configuration when `folder` links what its rule does not allow.
 function(_lmb_check_layer folder)
     if(NOT folder IN_LIST LMB_LAYERS)
@@ -43,7 +50,10 @@ function(_lmb_check_layer folder)
     endif()
     foreach(dep IN LISTS ARGN)
         if(dep MATCHES "^lmb_(.+)$")
-            set(used ${CMAKE_MATCH_1})
+            get_property(used GLOBAL PROPERTY LMB_FOLDER_OF_${dep})
+            if(NOT used)
+                set(used ${CMAKE_MATCH_1})
+            endif()
             if(NOT used STREQUAL folder AND NOT used IN_LIST LMB_LAYER_USES_${folder})
                 message(FATAL_ERROR "src/${folder} may not use src/${used} (cmake/layer_rules.txt)")
             endif()
@@ -53,14 +63,27 @@ function(_lmb_check_layer folder)
     endforeach()
 endfunction()
 
-# An include root that holds only links to the given folders of src/.
-function(_lmb_include_root root)
+# The include root of a folder: links to the folder and to every folder its rule reaches.
+function(_lmb_include_root folder out)
+    set(reach ${folder})
+    set(todo ${folder})
+    while(todo)
+        list(POP_FRONT todo next)
+        foreach(used IN LISTS LMB_LAYER_USES_${next})
+            if(NOT used IN_LIST reach)
+                list(APPEND reach ${used})
+                list(APPEND todo ${used})
+            endif()
+        endforeach()
+    endwhile()
+    set(root ${CMAKE_BINARY_DIR}/layers/${folder})
     file(MAKE_DIRECTORY ${root})
-    foreach(folder IN LISTS ARGN)
-        if(NOT EXISTS ${root}/${folder})
-            file(CREATE_LINK ${LMB_SRC_ROOT}/${folder} ${root}/${folder} SYMBOLIC)
+    foreach(f IN LISTS reach)
+        if(NOT EXISTS ${root}/${f} AND EXISTS ${LMB_SRC_ROOT}/${f})
+            file(CREATE_LINK ${LMB_SRC_ROOT}/${f} ${root}/${f} SYMBOLIC)
         endif()
     endforeach()
+    set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
 function(_lmb_qt_target target)
@@ -75,9 +98,10 @@ function(lmb_layer name)
     set(cpp ${srcs})
     list(FILTER cpp INCLUDE REGEX "\\.cpp$")
     set(target lmb_${name})
-    _lmb_check_layer(${name} ${A_DEPS})
-    set(root ${CMAKE_BINARY_DIR}/layers/${name})
-    _lmb_include_root(${root} ${name})
+    _lmb_folder(folder)
+    _lmb_check_layer(${folder} ${A_DEPS})
+    _lmb_include_root(${folder} root)
+    set_property(GLOBAL PROPERTY LMB_FOLDER_OF_${target} ${folder})
     if(cpp)
         add_library(${target} STATIC ${srcs})
         target_include_directories(${target} PUBLIC ${root})
@@ -93,15 +117,10 @@ function(lmb_layer name)
 endfunction()
 
 function(lmb_program name)
-    cmake_parse_arguments(A "QT" "" "SOURCES;DEPS;ROOTS" ${ARGN})
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    set(roots)
-    foreach(r IN LISTS A_ROOTS)
-        list(APPEND roots lmb_${r})
-    endforeach()
-    _lmb_check_layer(${folder} ${A_DEPS} ${roots})
-    set(root ${CMAKE_BINARY_DIR}/programs/${name})
-    _lmb_include_root(${root} ${folder} ${A_ROOTS})
+    cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+    _lmb_folder(folder)
+    _lmb_check_layer(${folder} ${A_DEPS})
+    _lmb_include_root(${folder} root)
     add_executable(${name} ${A_SOURCES})
     target_include_directories(${name} PRIVATE ${root})
     target_link_libraries(${name} PRIVATE ${A_DEPS})

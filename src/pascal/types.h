@@ -46,6 +46,7 @@ struct Param {
     NameId name = kNoName;
     ParamMode mode = ParamMode::Value;
     const Type* type = nullptr;
+    std::uint32_t pos = 0; // of the name, for script routines
 };
 
 struct Signature {

@@ -105,8 +105,8 @@ public:
     void seek(std::uint64_t offset);
     void truncate(std::uint64_t size);
     void setPermissions(std::uint32_t permissions);
-    // Sets the modification time (to the second); best effort, never throws.
-    void setModificationTime(std::int64_t secondsSince1970) noexcept;
+    // Sets the modification time (the access time becomes now).
+    void setModified(FileTime time);
     // Makes what was written durable.
     void sync();
     // Starts writing a range to the disk while more is produced, so that the final sync() has little
@@ -147,9 +147,11 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    // A file named `name` directly inside the folder, created or emptied for writing. A symbolic
-    // link of that name is replaced by the new file, never written through.
-    File createFile(const std::string& name);
+    // A file named `name` directly inside the folder, created or emptied for writing; with
+    // `exclusive`, an existing name fails with EEXIST.
+    File createFile(const std::string& name, bool exclusive);
+    // Removes the entry `name` (a file or a link, never what a link points to). Throws FileError.
+    void removeFile(const std::string& name);
     // Makes the folder's entries (new names, renames) durable.
     void sync();
 

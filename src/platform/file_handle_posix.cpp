@@ -237,10 +237,11 @@ void File::setPermissions(std::uint32_t permissions)
         throwFileError("cannot change the permissions of " + quoted(m_path), errno);
 }
 
-void File::setModificationTime(std::int64_t secondsSince1970) noexcept
+void File::setModified(FileTime time)
 {
-    const struct timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(secondsSince1970), 0}};
-    ::futimens(m_fd, times);
+    const struct timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
+    if (::futimens(m_fd, times) != 0)
+        throwFileError("cannot change the time of " + quoted(m_path), errno);
 }
 
 void File::sync()
@@ -360,28 +361,25 @@ Folder::~Folder()
         ::close(m_fd);
 }
 
-File Folder::createFile(const std::string& name)
+File Folder::createFile(const std::string& name, bool exclusive)
 {
     const fs::path full = m_path / name;
     if (const int code = injected(FileStep::Create))
         throwFileError("cannot create " + quoted(full), code);
-    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    auto openIn = [this, &name](int extra) {
-        int fd;
-        do
-            fd = ::openat(m_fd, name.c_str(), flags | extra, 0666);
-        while (fd < 0 && errno == EINTR);
-        return fd;
-    };
-    int fd = openIn(0);
-    if (fd < 0 && errno == ELOOP) {
-        // A symbolic link of that name is replaced by the file, never written through.
-        if (::unlinkat(m_fd, name.c_str(), 0) == 0)
-            fd = openIn(O_EXCL);
-    }
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | (exclusive ? O_EXCL : 0);
+    int fd;
+    do
+        fd = ::openat(m_fd, name.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throwFileError("cannot create " + quoted(full), errno);
     return File(fd, full);
+}
+
+void Folder::removeFile(const std::string& name)
+{
+    if (::unlinkat(m_fd, name.c_str(), 0) != 0)
+        throwFileError("cannot remove " + quoted(m_path / name), errno);
 }
 
 void Folder::sync()

@@ -5,6 +5,7 @@
 #include "platform/text_encoding.h"
 #include "project/archive_block.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -48,7 +49,17 @@ public:
         if (!isSafeEntryName(name))
             return Open::Skip;
         checkError();
-        m_file = std::make_shared<platform::File>(m_dir.createFile(name));
+        platform::File file;
+        try {
+            file = m_dir.createFile(name, false);
+        } catch (const platform::FileError& e) {
+            if (e.code() != ELOOP)
+                throw;
+            // A symbolic link of that name is replaced by the file, never written through.
+            m_dir.removeFile(name);
+            file = m_dir.createFile(name, true);
+        }
+        m_file = std::make_shared<platform::File>(std::move(file));
         if (m_buffer.capacity() < kBlock)
             m_buffer = takeBuffer();
         return Open::Accept;
@@ -143,8 +154,13 @@ private:
         } catch (const platform::FileError& e) {
             return e.code();
         }
-        if (job.finish && job.mtime)
-            job.file->setModificationTime(*job.mtime);
+        if (job.finish && job.mtime) {
+            try {
+                job.file->setModified({*job.mtime, 0});
+            } catch (const platform::FileError&) {
+                // The content is what counts; a time that cannot be set stays as it is.
+            }
+        }
         return 0;
     }
 

@@ -243,9 +243,6 @@ std::optional<Project> LoadProject(const fs::path& path, const LoadOptions& opti
         prompter.showMessage(withPath("SCantOpenInexistentFile", path), errorCaption, MessageIcon::Error);
         return std::nullopt;
     }
-    progress.setText("Please Wait...");
-    progress.setPercent(0);
-
     Project loaded;
     fs::path embedded;
     fs::path tmpApp = options.tmpAppDir.empty() ? platform::tmpAppDir() : options.tmpAppDir;
@@ -262,6 +259,9 @@ std::optional<Project> LoadProject(const fs::path& path, const LoadOptions& opti
                 throw ProjectLoadError(LoadFailure::BadPassword, "wrong password");
             loaded.password = entered;
         }
+        // The progress starts once the file is open to us: a password prompt stands alone.
+        progress.setText("Please Wait...");
+        progress.setPercent(0);
         progress.setText(lang("LOADINGCODE"));
         ValueSection values = prefix.parse(LoadFailure::Damaged, [&](std::string_view b, bool whole) {
             return readValueSection(b, whole, [&](int pct) { progress.setPercent(pct); });

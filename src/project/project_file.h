@@ -78,7 +78,8 @@ struct LoadOptions {
 // LoadProject of the studio: checks the file, asks the password, reads the whole project and
 // unpacks its embedded files into a new EmbeddedDir. Messages go through the prompter. Returns the
 // loaded project (fileName = path, not modified) or nothing; the current project is never touched,
-// so a damaged file loses nothing. Block 2 is not read.
+// so a damaged file loses nothing. Block 2 is not read. The first progress text comes after the
+// password was accepted, so a progress window shown on it never stands beside the prompt.
 std::optional<Project> LoadProject(const std::filesystem::path& path, const LoadOptions& options,
                                    Prompter& prompter, Progress& progress);
 

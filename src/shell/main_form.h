@@ -10,7 +10,6 @@
 #pragma once
 
 #include "designer/design_form_window.h"
-#include "editor/editor_options.h"
 #include "frame/hints.h"
 #include "frame/studio_frame.h"
 #include "project/project_model.h"
@@ -34,7 +33,8 @@ class QUndoStack;
 
 namespace editor {
 class CodeEditor;
-}
+class EditorFeature;
+} // namespace editor
 namespace compile {
 class CompileFeature;
 }
@@ -44,6 +44,7 @@ class DesignFormFeature;
 
 namespace shell {
 
+class FloatingPanels;
 class MessagesPanel;
 class StudioStatusBar;
 class TFormPassword;
@@ -68,6 +69,7 @@ public:
     int runDialog(QDialog& dialog) override;
     QPoint newWindowPosition() const override;
     QString helpHint() const override { return m_helpHint; }
+    void translateWindow(QWidget* window) override;
     QMenu* menu(const QString& name) const override { return m_menus.value(name); }
     QAction* action(const QString& name) const override { return m_actions.value(name); }
     QAction* claimCommand(const QString& name) override;
@@ -93,6 +95,8 @@ public:
     void setDesignFormDetached(bool detached) override;
     void settingsChanged() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
+    void showHelpTopic(int topic) override { helpTopic(topic); }
+    void setHelpViewer(HelpViewer viewer) override { m_helpViewer = std::move(viewer); }
 
     // --- The current project --------------------------------------------------------------------
     const project::Project& currentProject() const { return m_project; }
@@ -164,10 +168,12 @@ public:
     void helpContents();
     void helpTopic(int topic) override;
     void helpKeyword(const QString& word);
+    // A page of the help folder, in the help window once a feature set one.
+    void showHelpPage(const QUrl& url);
 
     // --- Parts, for the tests and the other windows ----------------------------------------------
     editor::CodeEditor* codeEditor() const { return m_editor; }
-    editor::EditorOptions& editorOptions() { return m_editorOptions; }
+    editor::EditorFeature* editorServices() const { return m_editorServices; }
     StudioStatusBar* studioStatusBar() const { return m_status; }
     MessagesPanel* messages() const { return m_messages; }
     QToolBar* toolbar(int number) const; // 1 … 6
@@ -235,6 +241,7 @@ private:
 
     Prompter& m_prompter;
     HelpSystem m_help;
+    HelpViewer m_helpViewer;
 
     // Windows and panels.
     editor::CodeEditor* m_editor = nullptr;
@@ -250,11 +257,13 @@ private:
     TFormSetProjectPassword* m_formSetPassword = nullptr;
     TSelectForm* m_selectForm = nullptr;
     TLangWarn* m_langWarn = nullptr;
+    FloatingPanels* m_floatingPanels = nullptr;
 
     // The features, in the order they are installed.
     std::vector<std::unique_ptr<frame::Feature>> m_features;
     designer::DesignFormFeature* m_designer = nullptr;
     compile::CompileFeature* m_compile = nullptr;
+    editor::EditorFeature* m_editorServices = nullptr;
     ScriptComposer m_composeScript;
 
     struct PendingDockSize {
@@ -294,8 +303,6 @@ private:
     project::Project m_project;
     int m_compressionIndex = 1;
     QStringList m_recent;
-
-    editor::EditorOptions m_editorOptions;
 };
 
 } // namespace shell

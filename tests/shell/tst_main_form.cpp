@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QTextBrowser>
 #include <QToolBar>
 
 using namespace lmbtest;
@@ -81,6 +82,19 @@ QStringList reopenCaptions(shell::TMainForm& main)
     }
     return out;
 }
+
+// Counts the times a window is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
 
 bool waitFor(const std::function<bool()>& condition, int ms = 10000)
 {
@@ -305,15 +319,23 @@ void TestMainForm::protectedFileWithWrongPasswordChangesNothing()
     QVERIFY(!m.LoadProject(path, true));
     QCOMPARE(s.prompter.boxes.size(), 1);
 
-    // The main window is disabled while it loads, the prompt (made by the first load) is not.
+    // The main window is disabled while it loads, the prompt (made by the first load) is not. The
+    // prompt stands alone: the progress window appears only once the password was accepted.
+    QVERIFY(!m.progressWindow()->isVisible());
     bool usable = false;
+    bool progressShownWithPrompt = true;
     s.prompter.dialogs = {[&](QDialog& d) {
         usable = !m.isEnabled() && d.isEnabled() && m.passwordForm()->field()->isEnabled() &&
                  m.progressWindow()->isEnabled();
+        progressShownWithPrompt = m.progressWindow()->isVisible();
         return typePassword("s3cret")(d);
     }};
+    ShowCounter progressShows(m.progressWindow());
     QVERIFY(m.LoadProject(path, true));
     QVERIFY(usable);
+    QVERIFY(!progressShownWithPrompt);
+    QCOMPARE(progressShows.count, 1);
+    QCOMPARE(m.progressWindow()->windowTitle(), path);
     QCOMPARE(m.codeEditor()->lines(), QStringList{"// secret lines"});
     QCOMPARE(m.projectPassword(), QString("s3cret"));
 }
@@ -683,20 +705,36 @@ void TestMainForm::helpOpensPagesOfTheDocumentation()
 {
     Studio s;
     shell::TMainForm& m = *s.main;
+    // The pages open in the studio's own help window, never in the desktop's browser.
+    QStringList shown;
+    auto page = [&] {
+        auto* help = m.findChild<QMainWindow*>("HelpWindow");
+        QVERIFY(help && help->isVisible());
+        const QUrl url = help->findChild<QTextBrowser*>("HelpBrowser")->source();
+        QVERIFY2(QFileInfo::exists(url.toLocalFile()), qPrintable(url.toLocalFile()));
+        shown << QFileInfo(url.toLocalFile()).fileName();
+    };
     m.action("Contents1")->trigger();
+    page();
     m.action("SupportFunctionsReference1")->trigger();
+    page();
     m.codeEditor()->setLines({"ShowMessage('x');"});
     m.codeEditor()->setCaret(1, 3);
     m.action("ShowHelpOf")->trigger();
+    page();
     m.codeEditor()->setLines({"  "});
     m.action("ShowHelpOf")->trigger();
-    QCOMPARE(s.prompter.urls.size(), 4);
-    QVERIFY(s.prompter.urls[0].toLocalFile().endsWith("documentation/index.html"));
-    QVERIFY(s.prompter.urls[1].toLocalFile().endsWith("documentation/topic319.html"));
-    QVERIFY(s.prompter.urls[2].toLocalFile().endsWith("documentation/topic319.html"));
-    QVERIFY(s.prompter.urls[3].toLocalFile().endsWith("documentation/index.html"));
-    for (const QUrl& u : s.prompter.urls)
-        QVERIFY2(QFileInfo::exists(u.toLocalFile()), qPrintable(u.toLocalFile()));
+    page();
+    m.action("TBXItem105")->trigger(); // Tips && Tricks
+    page();
+    // A component class and a routine of the generated pages are keywords too.
+    m.codeEditor()->setLines({"Timer1 := TTimer.Create(Self);"});
+    m.codeEditor()->setCaret(1, 13);
+    m.action("ShowHelpOf")->trigger();
+    page();
+    QCOMPARE(shown, (QStringList{"index.html", "topic319.html", "topic319.html", "index.html", "TipsAndTricks.html",
+                                 "class_TTimer.html"}));
+    QVERIFY(s.prompter.urls.isEmpty());
     // An unknown word opens the keyword index.
     QVERIFY(m.help().keywordUrl("Zzz").toLocalFile().endsWith("keywords.html"));
     QVERIFY(m.help().keywordUrl("showmes").toLocalFile().endsWith("topic319.html"));
@@ -711,7 +749,7 @@ void TestMainForm::editMenuFollowsTheEditor()
     emit m.menu("Edit1")->aboutToShow();
     QVERIFY(!m.action("Undo1")->isEnabled());
     QVERIFY(!m.action("Copy1")->isEnabled());
-    QVERIFY(!m.action("Find1")->isEnabled()); // a command of a later part
+    QVERIFY(m.action("Find1")->isEnabled());
 
     e.setFocus();
     e.setCaret(1, 6);
