@@ -38,9 +38,10 @@ DesignSurface::DesignSurface(QWidget* window) : QWidget(window)
 {
     setObjectName("DesignSurface");
     installSurfaceAccessibility();
-    frame::setAccessibleTexts(this, QStringLiteral("Form designer"),
-                              QStringLiteral("The form's components: Tab walks through them, arrows move, Shift+arrows "
-                                             "resize, Del deletes, the context-menu key opens the commands"));
+    frame::setAccessibleTexts(
+        this, QStringLiteral("Form designer"),
+        QStringLiteral("The form's components: Tab walks through them, arrows move, Shift+arrows "
+                       "resize, Del deletes, the context-menu key opens the commands"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -91,10 +91,11 @@ PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_list = new QListWidget(this);
     m_list->setObjectName("lbxControls");
-    frame::setAccessibleTexts(m_list, QStringLiteral("Controls"),
-                              QStringLiteral("The control classes to place on the form: choose one, then click the "
-                                             "form, or press Enter to place it in the selected container; the "
-                                             "context menu chooses a category"));
+    frame::setAccessibleTexts(
+        m_list, QStringLiteral("Controls"),
+        QStringLiteral("The control classes to place on the form: choose one, then click the "
+                       "form, or press Enter to place it in the selected container; the "
+                       "context menu chooses a category"));
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new EntryDelegate(this));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
