@@ -146,6 +146,9 @@ public:
     // --- The project, the editor, the Messages list, the status bar ------------------------------
     virtual project::Project& project() = 0;
     virtual void setModified(bool on) = 0;
+    // Saves the project to `path` (compiling it first; an empty path asks for one, as Save As does).
+    // True when the file was written.
+    virtual bool SaveProject(const QString& path) = 0;
     // The form being designed, or nullptr while there is none.
     virtual const vcl::Component* designedForm() const = 0;
     virtual editor::CodeEditor& editor() = 0;
@@ -248,6 +251,9 @@ public:
     virtual void collectProject(project::Project& current) { (void)current; }
     // The project's windows step back while a save runs, and come to the front with the frame.
     virtual void setWindowsHidden(bool hidden) { (void)hidden; }
+    // A test run starts or ends (TestRunActive): while it runs, the project's windows step aside
+    // as they do for a save, and a designer lets go of the design form.
+    virtual void testRunChanged(bool running) { setWindowsHidden(running); }
     virtual void raiseWindows() {}
 
     // The window was shown for the first time and the project of the command line is open: the

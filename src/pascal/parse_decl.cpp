@@ -780,7 +780,7 @@ void Parser::parseRoutine()
         flushWord();
         if (info.symbol.empty())
             failAt(externalPos, MessageCode::Custom, "Invalid external declaration: '" + externalText + "'");
-        r->ext = info;
+        r->ext = std::make_unique<ExternalInfo>(info);
         if (m_hooks.external && *m_hooks.external) {
             RoutineInfo ri = m_env.routineInfo(*r);
             int row, col;
@@ -803,7 +803,10 @@ void Parser::parseRoutine()
     if (isForward)
         return;
 
-    // The body.
+    // The body. Its symbols and constants are the routine's own: they go when the routine is done,
+    // so a long script keeps the declarations of one routine at a time, not of all of them.
+    const std::size_t symbolMark = m_env.symbolCount();
+    const std::size_t constMark = m_consts.size();
     RoutineCtx ctx;
     ctx.routine = r;
     if (auto it = m_routineRecords.find(r); it != m_routineRecords.end() && m_hooks.symbols) {
@@ -886,6 +889,8 @@ void Parser::parseRoutine()
         m_gen->routine(*this, ctx, body);
     m_ctx = nullptr;
     m_arena.reset();
+    m_consts.resize(constMark);
+    m_env.dropSymbols(symbolMark);
 }
 
 void Parser::parseMainBlock()

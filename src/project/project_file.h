@@ -66,10 +66,11 @@ struct ProjectFileContents {
 };
 
 // Reads a file without asking anything (no password check). Block 1's entries go to `block1Sink`,
-// block 2's to `block2Sink` (either may be null: contents are then read and dropped).
+// block 2's to `block2Sink` (either may be null: contents are then read and dropped). A project that
+// begins at `start` (appended to an executable) runs from there to the end of the file.
 // Throws ProjectLoadError.
 ProjectFileContents readProjectFile(const std::filesystem::path& path, ArchiveSink* block1Sink = nullptr,
-                                    ArchiveSink* block2Sink = nullptr);
+                                    ArchiveSink* block2Sink = nullptr, uint64_t start = 0);
 
 struct LoadOptions {
     std::filesystem::path tmpAppDir; // where the new EmbeddedDir is made (%TMPAPPDIR%)

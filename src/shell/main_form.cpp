@@ -20,6 +20,7 @@
 #include "shell/status_bar.h"
 #include "shell/studio_icons.h"
 #include "shell/translate.h"
+#include "testrun/testrun_feature.h"
 #include "tools/tools_feature.h"
 
 #include <QAction>
@@ -135,6 +136,9 @@ void TMainForm::createFeatures()
     auto compile = std::make_unique<compile::CompileFeature>();
     m_compile = compile.get();
     m_features.push_back(std::move(compile));
+    auto testRun = std::make_unique<testrun::TestRunFeature>();
+    m_testRun = testRun.get();
+    m_features.push_back(std::move(testRun));
     m_features.push_back(std::make_unique<tools::ToolsFeature>());
     auto editorServices = std::make_unique<editor::EditorFeature>();
     m_editorServices = editorServices.get();
@@ -277,8 +281,12 @@ void TMainForm::updateEditorStatus()
 
 void TMainForm::setTestRunActive(bool on)
 {
+    const bool changed = on != m_testRunActive;
     m_testRunActive = on;
     m_editor->setReadOnly(on || m_compiling);
+    if (changed)
+        for (const auto& feature : m_features)
+            feature->testRunChanged(on);
     updateCommandStates();
 }
 

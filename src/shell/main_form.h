@@ -35,6 +35,9 @@ namespace editor {
 class CodeEditor;
 class EditorFeature;
 } // namespace editor
+namespace testrun {
+class TestRunFeature;
+}
 namespace compile {
 class CompileFeature;
 }
@@ -118,7 +121,7 @@ public:
     void Save();
     void SaveAs();
     // Writes the project; an empty path asks for one. True when the file was written.
-    bool SaveProject(const QString& path);
+    bool SaveProject(const QString& path) override;
     // Replaces the project with the file's; true on success.
     bool LoadProject(const QString& path, bool addToRecent);
     void ProjectSettings();
@@ -130,6 +133,8 @@ public:
     designer::DesignFormFeature* designFormFeature() const { return m_designer; }
     bool Compile();
     QString composedScript() const;
+    // The test run feature (Run, Stop Running, Evaluate Constant, Parameters...).
+    testrun::TestRunFeature* testRun() const { return m_testRun; }
 
     // --- Re-open list ----------------------------------------------------------------------------
     void AddRecentFile(const QString& path);
@@ -263,6 +268,7 @@ private:
     std::vector<std::unique_ptr<frame::Feature>> m_features;
     designer::DesignFormFeature* m_designer = nullptr;
     compile::CompileFeature* m_compile = nullptr;
+    testrun::TestRunFeature* m_testRun = nullptr;
     editor::EditorFeature* m_editorServices = nullptr;
     ScriptComposer m_composeScript;
 

@@ -159,8 +159,10 @@ void TestMainForm::startsWithAFreshProfile()
     QVERIFY(m.action("ToolBox1")->isChecked());
     QVERIFY(m.action("ObjectInspector1")->isChecked());
     QCOMPARE(m.messages()->count(), 0);
-    // Commands of later parts are shown but never enabled.
-    QVERIFY(!m.action("TBXItem41")->isEnabled());
+    // Commands of later parts are shown but never enabled; Run works, Stop Running waits for a run.
+    QVERIFY(!m.action("TBXItem8")->isEnabled());
+    QVERIFY(m.action("TBXItem41")->isEnabled());
+    QVERIFY(!m.action("TBXItem42")->isEnabled());
     QVERIFY(m.action("NewProject1")->isEnabled());
     QCOMPARE(m.action("TBXItem39")->shortcut(), QKeySequence("Ctrl+F9"));
 
