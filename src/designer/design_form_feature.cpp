@@ -304,8 +304,9 @@ void DesignFormFeature::raiseWindows()
         m_designForm->raise();
 }
 
-void DesignFormFeature::designFormDetached(bool detached)
+void DesignFormFeature::testRunChanged(bool running)
 {
+    const bool detached = running;
     if (m_detachedForRun == detached)
         return;
     m_detachedForRun = detached;
