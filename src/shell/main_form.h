@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -237,6 +238,7 @@ private:
 
     // The project behind the windows.
     void disableWhileWorking();
+    void enableAfterWork();
     void takeHandovers();
     void showSourcePosition(int row, int column);
     void languageVersionCheck(const QString& path);
@@ -253,6 +255,8 @@ private:
     MessagesPanel* m_messages = nullptr;
     std::array<QToolBar*, 6> m_toolbars{};
     QDockWidget* m_pnlControls = nullptr;
+    // The widget that had the keyboard when a load or save disabled the window.
+    QPointer<QWidget> m_focusBeforeWork;
     QDockWidget* m_pnlInspector = nullptr;
     QDockWidget* m_pnlMessages = nullptr;
     TMess* m_mess = nullptr;

@@ -309,7 +309,7 @@ bool TMainForm::SaveProject(const QString& path)
     if (started) {
         mess->finish();
         m_status->hideProgress();
-        setEnabled(true);
+        enableAfterWork();
         m_editor->setReadOnly(m_compiling || m_testRunActive);
         for (const auto& feature : m_features)
             feature->setWindowsHidden(false);
@@ -364,7 +364,7 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
         mess->finish();
         m_status->hideProgress();
     }
-    setEnabled(true);
+    enableAfterWork();
 
     if (!loaded) {
         raise();
@@ -394,11 +394,23 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
 
 void TMainForm::disableWhileWorking()
 {
+    // A disabled window forgets which of its widgets had the keyboard: typing after the work ends
+    // must go on where it was.
+    if (!m_focusBeforeWork)
+        m_focusBeforeWork = focusWidget();
     setEnabled(false);
     // Disabling a window disables the windows it owns as well; the dialogs a load or save shows
     // meanwhile (the progress window, the password prompt) must stay usable.
     for (QDialog* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
         dialog->setEnabled(true);
+}
+
+void TMainForm::enableAfterWork()
+{
+    setEnabled(true);
+    if (QWidget* focused = m_focusBeforeWork.data(); focused && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeWork = nullptr;
 }
 
 // --- Dialogs ---------------------------------------------------------------------------------

@@ -502,7 +502,15 @@ void TestDesignerCommands::keyboardStaysInTheEditor()
     // A save hides the form while it runs and shows it again: the typing goes on in the editor.
     s.prompter.saveAnswers = {s.path("kept.lmb")};
     s.main->SaveAs();
+    QCOMPARE(s.main->focusWidget(), &e);
     QTest::qWait(50);
+    QCOMPARE(QApplication::activeWindow(), s.main.get());
+    QCOMPARE(QApplication::focusWidget(), &e);
+    // So does the end of a test run, which hid the form while it ran.
+    s.main->setTestRunActive(true);
+    s.main->setTestRunActive(false);
+    QTest::qWait(50);
+    QVERIFY(s.main->designForm()->isVisible());
     QCOMPARE(QApplication::activeWindow(), s.main.get());
     QCOMPARE(QApplication::focusWidget(), &e);
 
