@@ -111,22 +111,38 @@ void DesignFormFeature::connectMenu()
         connect(m_menu->action(name), &QAction::triggered, this, fn);
     };
     FormDesigner* d = m_designer;
-    on("TBXItem27", [d] { d->alignToGrid(); });
+    // Align to grid, the z-order and Visible count as changes of the form even where nothing moved.
+    on("TBXItem27", [this, d] {
+        d->alignToGrid();
+        m_frame->setModified(true);
+    });
     on("TBXItem55", [this] { AlignSelection(); });
     on("Copy111", [d] { d->copy(); });
     on("Cut11", [d] { d->cut(); });
     on("Paste11", [d] { d->paste(); });
     on("TBXItem26", [d] { d->deleteSelection(); });
     on("TBXItem32", [d] { d->selectAll(); });
-    on("TBXItem31", [d] { d->bringToFront(); });
-    on("TBXItem30", [d] { d->sendToBack(); });
+    on("TBXItem31", [this, d] {
+        m_frame->setModified(true);
+        d->bringToFront();
+    });
+    on("TBXItem30", [this, d] {
+        m_frame->setModified(true);
+        d->sendToBack();
+    });
     for (const char* name : {"Nodelete1", "Nomove1", "Noresize1", "Noinsertin1", "Nocopy1"}) {
         QAction* a = m_menu->action(name);
         connect(a, &QAction::triggered, this,
                 [d, a] { d->toggleLock(static_cast<vcl::DesignLock>(a->data().toInt())); });
     }
-    on("TBXItem29", [d] { d->setSelectionVisible(false); });
-    on("TBXItem28", [d] { d->setSelectionVisible(true); });
+    on("TBXItem29", [this, d] {
+        d->setSelectionVisible(false);
+        m_frame->setModified(true);
+    });
+    on("TBXItem28", [this, d] {
+        d->setSelectionVisible(true);
+        m_frame->setModified(true);
+    });
     on("TBXItem34", [this] { SaveFormToFile(); });
     on("TBXItem35", [this] { LoadFormFromFile(); });
     on("TBXItem45", [this] { ShowEditor(); });

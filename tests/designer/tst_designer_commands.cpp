@@ -39,6 +39,7 @@ class TestDesignerCommands : public QObject {
 private slots:
     void contextMenuFollowsTheSelection_data();
     void contextMenuFollowsTheSelection();
+    void menuCommandsThatMarkTheProjectModified();
     void clipboardKeysNeedExactlyCtrl();
     void pastedTextFromAnEditorIsRead();
     void everyChangeUndoesToTheSameBytes_data();
@@ -107,6 +108,23 @@ void TestDesignerCommands::contextMenuFollowsTheSelection()
     const bool copyable = !chosen.empty() && (chosen.size() > 1 || !(locks & vcl::NoCopy));
     QCOMPARE(s.menu().action("Copy111")->isEnabled(), copyable);
     QVERIFY(s.menu().action("QuickEditEmpty1")->isVisible());
+}
+
+// Align to grid, the z-order and Visible mark the project modified even where nothing changed;
+// the lock flags never do.
+void TestDesignerCommands::menuCommandsThatMarkTheProjectModified()
+{
+    DesignerStudio s;
+    s.load(formWith("  object Edit1: TEdit\n    Left = 8\n    Top = 8\n    Width = 120\n    Height = 24\n"
+                    "  end\n"));
+    s.d().select(&s.c("Edit1"));
+    for (const char* name : {"TBXItem27", "TBXItem31", "TBXItem30", "TBXItem28", "Nomove1", "Nocopy1"}) {
+        s.main->setModified(false);
+        s.menu().prepare(s.d());
+        s.menu().action(name)->trigger();
+        QCOMPARE(s.main->modified(), QByteArray(name).startsWith("TBX"));
+    }
+    QCOMPARE(s.d().undoStack()->count(), 0);
 }
 
 void TestDesignerCommands::clipboardKeysNeedExactlyCtrl()
