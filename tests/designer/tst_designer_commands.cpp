@@ -9,9 +9,11 @@
 #include "vcl/property_editing.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QSpinBox>
 #include <functional>
 
 using namespace lmbtest;
@@ -578,10 +580,13 @@ void TestDesignerCommands::gridSettingsReadAndWritten()
     QCOMPARE(g.x, 32);
     QCOMPARE(g.y, 2);
     QVERIFY(!g.snap && g.visible);
-    // A change made outside (the editor options' Designer page) is taken when the frame says so.
-    platform::settings::general::GridX.write(12);
-    platform::settings::general::ShowGrid.write(false);
-    s.main->settingsChanged();
+    // The editor options' Designer page: its OK gives the designer the new grid at once.
+    s.prompter.dialogs = {[](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>("SpinEdit1")->setValue(12);
+        dialog.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
+        return int(QDialog::Accepted);
+    }};
+    s.main->action("EditorOptions1")->trigger();
     QCOMPARE(s.d().grid().x, 12);
     QVERIFY(!s.d().grid().visible);
     s.main->setModified(false);
