@@ -32,6 +32,7 @@ struct FileDialogRequest {
     int filterIndex = 0; // the filter (0-based, in `filter`) the dialog starts with
     // When set, receives the index of the filter the user chose (a save as binary or as text).
     int* chosenFilter = nullptr;
+    QString directory = {}; // where the dialog starts; empty for the last place
 };
 
 class Prompter : public project::Prompter {
