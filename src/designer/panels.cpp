@@ -1,11 +1,10 @@
-// The Controls and Inspector panels.
+// The interim Inspector panel.
 #include "designer/panels.h"
 
 #include "designer/design_form_model.h"
 #include "frame/hints.h"
 #include "frame/theme.h"
 #include "script/property_filters.h"
-#include "vcl/palette.h"
 #include "vcl/property_editing.h"
 
 #include <QHeaderView>
@@ -25,27 +24,6 @@ QString colorSheet(const char* widget, const QColor& color)
 }
 
 } // namespace
-
-PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent)
-{
-    setObjectName("PalettePanel");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_list = new QListWidget(this);
-    m_list->setObjectName("ListBox1");
-    m_list->addItem(QString::fromUtf8(vcl::kPaletteSelector.data(), int(vcl::kPaletteSelector.size())));
-    for (std::string_view entry : vcl::paletteCategories().front().entries)
-        m_list->addItem(QString::fromUtf8(entry.data(), int(entry.size())));
-    m_list->setCurrentRow(0);
-    m_list->setToolTip("The controls are placed on the form by the form designer.");
-    frame::setAccessibleTexts(m_list, "Controls", "The control classes the form designer places on the form");
-    layout->addWidget(m_list);
-}
-
-void PalettePanel::setThemeColor(const QColor& color)
-{
-    m_list->setStyleSheet(colorSheet("QListWidget", color));
-}
 
 InspectorPanel::InspectorPanel(QWidget* parent) : QWidget(parent)
 {
@@ -122,6 +100,13 @@ void InspectorPanel::showForm(const DesignFormModel* form)
     for (const vcl::Component* c : m_flat)
         m_components->addItem(QString::fromStdString(c->name() + ": " + c->classInfo().name));
     m_components->setCurrentRow(0);
+}
+
+void InspectorPanel::showComponent(const vcl::Component* component)
+{
+    const auto it = std::find(m_flat.begin(), m_flat.end(), component);
+    if (it != m_flat.end())
+        m_components->setCurrentRow(static_cast<int>(it - m_flat.begin()));
 }
 
 void InspectorPanel::showControl(int index)

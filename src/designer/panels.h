@@ -1,6 +1,6 @@
-// The contents of the Controls and Inspector panels as the studio shows them until the palette and
-// the inspectors of the form designer take over: the palette's list of control classes, and a
-// read-only view of the selected component's properties and events.
+// The content of the Inspector panel until the inspectors take over: the form's components, and a
+// read-only view of the chosen component's properties and events. It follows the designer's
+// selection.
 #pragma once
 
 #include <QColor>
@@ -19,17 +19,6 @@ namespace designer {
 
 class DesignFormModel;
 
-class PalettePanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit PalettePanel(QWidget* parent = nullptr);
-    void setThemeColor(const QColor& color);
-    QListWidget* list() const { return m_list; }
-
-private:
-    QListWidget* m_list;
-};
-
 class InspectorPanel : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +26,8 @@ public:
     void setThemeColor(const QColor& color);
     // Lists the form and its controls; shows the form's properties.
     void showForm(const DesignFormModel* form);
+    // Shows the properties of `component` (one of the listed ones).
+    void showComponent(const vcl::Component* component);
     void clear();
 
     bool hasFocusedRow() const;

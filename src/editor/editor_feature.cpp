@@ -279,12 +279,13 @@ void EditorFeature::editorOptions()
 {
     runEditorOptions(
         *m_ui, m_frame->editor(), m_options, *m_templates, installDir(),
-        [](const DesignerGrid& grid) {
-            // The designer takes its grid from these.
+        [this](const DesignerGrid& grid) {
+            // The designer takes its grid from these, at once.
             st::general::ShowGrid.write(grid.visible);
             st::general::SnapToGrid.write(grid.snap);
             st::general::GridX.write(grid.x);
             st::general::GridY.write(grid.y);
+            m_frame->settingsChanged();
         },
         &m_frame->window());
     reserveMenuKeys();

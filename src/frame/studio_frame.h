@@ -57,6 +57,7 @@ class QDialog;
 class QDockWidget;
 class QMainWindow;
 class QMenu;
+class QUndoStack;
 class QWidget;
 
 namespace editor {
@@ -170,6 +171,9 @@ public:
     virtual void endWork() = 0;
     // Asks every feature to enable or disable its commands for the current state.
     virtual void updateCommandStates() = 0;
+    // Settings were changed outside the feature that reads them (the designer's grid on the
+    // editor options' Designer page): forwarded to every feature's settingsChanged().
+    virtual void settingsChanged() = 0;
 
     // --- The project's lifecycle, for features that start or write projects ---------------------
     // Asks to save unsaved changes; false when the user cancelled.
@@ -273,6 +277,11 @@ public:
     virtual void started(bool openedFromCommandLine) { (void)openedFromCommandLine; }
 
     virtual void updateCommandStates() {}
+    // See StudioFrame::settingsChanged.
+    virtual void settingsChanged() {}
+    // Edit > Undo and Redo act on the stack of the feature whose window has the user's attention
+    // (the design form after the user clicked it), on the code editor while no feature offers one.
+    virtual QUndoStack* undoStack() const { return nullptr; }
     virtual void themeChanged(const QColor& dockColor) { (void)dockColor; }
     // F1: the word the feature's focused view points at, or empty.
     virtual QString helpKeyword() const { return {}; }

@@ -298,6 +298,13 @@ void TMainForm::updateCommandStates()
 {
     for (const auto& feature : m_features)
         feature->updateCommandStates();
+    updateUndoCommands();
+}
+
+void TMainForm::settingsChanged()
+{
+    for (const auto& feature : m_features)
+        feature->settingsChanged();
 }
 
 void TMainForm::translateWindow(QWidget* window)

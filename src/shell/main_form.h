@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -29,6 +30,7 @@ class QDockWidget;
 class QLineEdit;
 class QMenu;
 class QToolBar;
+class QUndoStack;
 
 namespace editor {
 class CodeEditor;
@@ -94,6 +96,7 @@ public:
     void beginWork() override { ++m_working; }
     void endWork() override;
     void updateCommandStates() override;
+    void settingsChanged() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
     void showHelpTopic(int topic) override { helpTopic(topic); }
     void setHelpViewer(HelpViewer viewer) override { m_helpViewer = std::move(viewer); }
@@ -129,6 +132,7 @@ public:
 
     // --- The features ------------------------------------------------------------------------------
     designer::DesignFormWindow* designForm() const;
+    designer::DesignFormFeature* designFormFeature() const { return m_designer; }
     bool Compile();
     QString composedScript() const;
     // The test run feature (Run, Stop Running, Evaluate Constant, Parameters...).
@@ -225,6 +229,9 @@ private:
     // State refreshes.
     void updateEditorStatus();
     void updateEditMenu();
+    // Undo and Redo enabled for the stack they act on (a feature's, else the editor's).
+    void updateUndoCommands();
+    QUndoStack* featureUndoStack() const;
     void updateReopenMenu();
     void updateToolbarsMenu();
     void updateStartupDialogsMenu();
@@ -233,6 +240,7 @@ private:
 
     // The project behind the windows.
     void disableWhileWorking();
+    void enableAfterWork();
     void takeHandovers();
     void showSourcePosition(int row, int column);
     void languageVersionCheck(const QString& path);
@@ -249,6 +257,8 @@ private:
     MessagesPanel* m_messages = nullptr;
     std::array<QToolBar*, 6> m_toolbars{};
     QDockWidget* m_pnlControls = nullptr;
+    // The widget that had the keyboard when a load or save disabled the window.
+    QPointer<QWidget> m_focusBeforeWork;
     QDockWidget* m_pnlInspector = nullptr;
     QDockWidget* m_pnlMessages = nullptr;
     TMess* m_mess = nullptr;

@@ -310,7 +310,7 @@ bool TMainForm::SaveProject(const QString& path)
     if (started) {
         mess->finish();
         m_status->hideProgress();
-        setEnabled(true);
+        enableAfterWork();
         m_editor->setReadOnly(m_compiling || m_testRunActive);
         for (const auto& feature : m_features)
             feature->setWindowsHidden(false);
@@ -367,7 +367,7 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
         mess->finish();
         m_status->hideProgress();
     }
-    setEnabled(true);
+    enableAfterWork();
 
     if (!loaded) {
         raise();
@@ -410,11 +410,23 @@ void TMainForm::editDesignedForm(const std::function<void(vcl::Component&)>& edi
 
 void TMainForm::disableWhileWorking()
 {
+    // A disabled window forgets which of its widgets had the keyboard: typing after the work ends
+    // must go on where it was.
+    if (!m_focusBeforeWork)
+        m_focusBeforeWork = focusWidget();
     setEnabled(false);
     // Disabling a window disables the windows it owns as well; the dialogs a load or save shows
     // meanwhile (the progress window, the password prompt) must stay usable.
     for (QDialog* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
         dialog->setEnabled(true);
+}
+
+void TMainForm::enableAfterWork()
+{
+    setEnabled(true);
+    if (QWidget* focused = m_focusBeforeWork.data(); focused && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeWork = nullptr;
 }
 
 // --- Dialogs ---------------------------------------------------------------------------------
@@ -464,17 +476,18 @@ void TMainForm::ProjectSettings()
     dialog->prepare(form.clientWidth(), form.clientHeight(), form.caption());
     if (runDialog(*dialog) != QDialog::Accepted)
         return;
-    bool ok = false;
-    const int width = dialog->widthField()->text().toInt(&ok);
-    if (ok) {
-        form.setClientWidth(width);
-        const int height = dialog->heightField()->text().toInt(&ok);
+    m_designer->changeForm(QStringLiteral("Project Settings"), [dialog](designer::DesignFormModel& changed) {
+        bool ok = false;
+        const int width = dialog->widthField()->text().toInt(&ok);
         if (ok) {
-            form.setClientHeight(height);
-            form.setCaption(dialog->titleField()->text());
+            changed.setClientWidth(width);
+            const int height = dialog->heightField()->text().toInt(&ok);
+            if (ok) {
+                changed.setClientHeight(height);
+                changed.setCaption(dialog->titleField()->text());
+            }
         }
-    }
-    m_designer->formChanged();
+    });
     m_project.modified = true;
 }
 
