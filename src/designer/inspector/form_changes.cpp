@@ -5,7 +5,6 @@
 #include "platform/text_encoding.h"
 #include "vcl/class_registry.h"
 #include "vcl/property_editing.h"
-#include "vcl/selection_stream.h"
 
 #include <algorithm>
 
@@ -173,12 +172,12 @@ bool FormDelta::finish()
     return !m_entries.empty();
 }
 
-void FormDelta::restore(bool before)
+void FormDelta::restore(vcl::Component& form, bool before)
 {
     // Names first (a swap of names between components never happens in one change), then values.
     std::vector<std::pair<Entry*, vcl::Component*>> found;
     for (auto& e : m_entries) {
-        vcl::Component* c = (before ? e->addressAfter : e->addressBefore).resolve(m_form);
+        vcl::Component* c = (before ? e->addressAfter : e->addressBefore).resolve(form);
         if (c)
             found.emplace_back(e.get(), c);
     }
@@ -203,73 +202,28 @@ void FormDelta::restore(bool before)
             c->notifyPropertyChanged(path);
 }
 
-// ---- PropertyChangeCommand --------------------------------------------------------------------------
+// ---- applying ---------------------------------------------------------------------------------------
 
-PropertyChangeCommand::PropertyChangeCommand(vcl::Component& form,
-                                             const std::vector<vcl::Component*>& targets,
-                                             const std::vector<Assignment>& assignments, const QString& text)
-    : PropertyChangeCommand(
-          form,
-          [&] {
-              std::vector<TargetChange> changes;
-              for (vcl::Component* c : targets)
-                  changes.push_back({c, assignments});
-              return changes;
-          }(),
-          text)
-{}
-
-PropertyChangeCommand::PropertyChangeCommand(vcl::Component& form, std::vector<TargetChange> changes,
-                                             const QString& text)
-    : QUndoCommand(text), m_form(form), m_changes(std::move(changes))
+void applyAssignments(vcl::Component& form, const std::vector<TargetChange>& changes)
 {
-    if (text.isEmpty() && !m_changes.empty() && !m_changes.front().assignments.empty())
-        setText(QString::fromStdString("Change " + m_changes.front().assignments.front().path));
-}
-
-PropertyChangeCommand::~PropertyChangeCommand() = default;
-
-bool PropertyChangeCommand::apply()
-{
-    m_delta = std::make_unique<FormDelta>(m_form);
+    FormDelta delta(form);
     try {
-        for (const TargetChange& change : m_changes)
+        for (const TargetChange& change : changes)
             for (const Assignment& a : change.assignments) {
                 vcl::Component& c = *change.component;
-                if (a.text) {
-                    const vcl::PropertyRow row = vcl::rowFor(c, a.path, a.element);
-                    vcl::setFromText(c, row, *a.text);
-                } else {
+                if (a.text)
+                    vcl::setFromText(c, vcl::rowFor(c, a.path, a.element), *a.text);
+                else
                     c.setValue(a.path, a.value);
-                }
             }
     } catch (...) {
-        m_delta->finish();
-        m_delta->restore(true);
-        m_delta.reset();
+        delta.finish();
+        delta.restore(form, true);
         throw;
     }
-    m_applied = true;
-    return m_delta->finish();
 }
 
-void PropertyChangeCommand::undo()
-{
-    if (m_delta)
-        m_delta->restore(true);
-}
-
-void PropertyChangeCommand::redo()
-{
-    if (m_applied) {
-        m_applied = false; // the first redo comes from the push: the change is already there
-        return;
-    }
-    if (m_delta)
-        m_delta->restore(false);
-}
-
-// ---- NotebookPagesCommand ---------------------------------------------------------------------------
+// ---- notebook pages ---------------------------------------------------------------------------------
 
 std::vector<std::string> notebookPageNames(const vcl::Component& notebook)
 {
@@ -278,20 +232,6 @@ std::vector<std::string> notebookPageNames(const vcl::Component& notebook)
         out.push_back(page->text("Caption"));
     return out;
 }
-
-struct NotebookPagesCommand::Removed {
-    std::size_t place = 0; // among the pages before the edit
-    std::unique_ptr<vcl::Persistent> values;
-    std::string controls; // the controls on the page as copied components
-};
-
-NotebookPagesCommand::NotebookPagesCommand(vcl::Component& form, vcl::Component& notebook,
-                                           std::vector<std::string> names)
-    : QUndoCommand(QStringLiteral("Edit Pages")), m_form(form), m_notebook(notebook),
-      m_names(std::move(names))
-{}
-
-NotebookPagesCommand::~NotebookPagesCommand() = default;
 
 namespace {
 
@@ -303,7 +243,7 @@ bool containsNoCase(const std::vector<std::string>& list, const std::string& nam
 
 } // namespace
 
-void NotebookPagesCommand::edit(vcl::Component& notebook)
+void editNotebookPages(vcl::Component& notebook, const std::vector<std::string>& names)
 {
     const std::vector<vcl::Component*> pages = pagesOf(notebook);
     const auto index = notebook.integer("PageIndex");
@@ -312,12 +252,12 @@ void NotebookPagesCommand::edit(vcl::Component& notebook)
                                    : std::string();
     std::vector<vcl::Component*> doomed;
     for (vcl::Component* page : pages)
-        if (!containsNoCase(m_names, page->text("Caption")))
+        if (!containsNoCase(names, page->text("Caption")))
             doomed.push_back(page);
     if (!doomed.empty())
         vcl::Component::destroy(doomed);
     const vcl::ClassInfo& pageClass = vcl::classes().classNamed("TPage");
-    for (const std::string& name : m_names) {
+    for (const std::string& name : names) {
         if (containsNoCase(notebookPageNames(notebook), name))
             continue;
         vcl::Component& page = notebook.adopt(vcl::Component::create(pageClass));
@@ -335,92 +275,6 @@ void NotebookPagesCommand::edit(vcl::Component& notebook)
         notebook.setInteger("PageIndex", newIndex);
     notebook.notifyPropertyChanged("Pages");
     notebook.notifyControlsChanged();
-}
-
-bool NotebookPagesCommand::apply()
-{
-    vcl::Component* notebook = m_notebook.resolve(m_form);
-    if (!notebook)
-        throw platform::Error("The notebook is no longer on the form");
-    m_pagesBefore = notebookPageNames(*notebook);
-    m_pageIndexBefore = notebook->integer("PageIndex");
-    const std::vector<vcl::Component*> pages = pagesOf(*notebook);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (containsNoCase(m_names, m_pagesBefore[i]))
-            continue;
-        auto removed = std::make_unique<Removed>();
-        removed->place = i;
-        removed->values = std::make_unique<vcl::Persistent>(pages[i]->classInfo());
-        removed->values->assignFrom(*pages[i]);
-        removed->controls = vcl::copyComponents({pages[i]->controls().begin(), pages[i]->controls().end()});
-        m_removed.push_back(std::move(removed));
-    }
-    m_delta = std::make_unique<FormDelta>(m_form);
-    edit(*notebook);
-    m_delta->finish();
-    m_applied = true;
-    return notebookPageNames(*notebook) != m_pagesBefore;
-}
-
-void NotebookPagesCommand::undo()
-{
-    vcl::Component* notebook = m_notebook.resolve(m_form);
-    if (!notebook)
-        return;
-    // The pages the edit added go; the ones it deleted come back with their controls, in their places.
-    std::vector<vcl::Component*> added;
-    for (vcl::Component* page : pagesOf(*notebook))
-        if (!containsNoCase(m_pagesBefore, page->text("Caption")))
-            added.push_back(page);
-    if (!added.empty())
-        vcl::Component::destroy(added);
-    const vcl::ClassInfo& pageClass = vcl::classes().classNamed("TPage");
-    std::vector<std::pair<std::size_t, vcl::Component*>> rebuilt;
-    for (const auto& removed : m_removed) {
-        vcl::Component& page = notebook->adopt(vcl::Component::create(pageClass));
-        page.setParent(notebook);
-        page.assignFrom(*removed->values);
-        page.notifyInserted();
-        if (!removed->controls.empty())
-            vcl::pasteComponents(m_form, &page, removed->controls);
-        rebuilt.emplace_back(removed->place, &page);
-    }
-    // Stack the pages in their old order: each brought to the front in turn.
-    std::vector<vcl::Component*> current = pagesOf(*notebook);
-    std::vector<vcl::Component*> ordered(m_pagesBefore.size(), nullptr);
-    for (auto& [place, page] : rebuilt)
-        if (place < ordered.size())
-            ordered[place] = page;
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        if (ordered[i])
-            continue;
-        for (vcl::Component*& page : current)
-            if (page && platform::equalsNoCase(page->text("Caption"), m_pagesBefore[i]) &&
-                std::find(ordered.begin(), ordered.end(), page) == ordered.end()) {
-                ordered[i] = page;
-                page = nullptr;
-                break;
-            }
-    }
-    for (vcl::Component* page : ordered)
-        if (page)
-            page->bringToFront();
-    if (m_delta)
-        m_delta->restore(true);
-    if (notebook->integer("PageIndex") != m_pageIndexBefore)
-        notebook->setInteger("PageIndex", m_pageIndexBefore);
-    notebook->notifyPropertyChanged("Pages");
-    notebook->notifyControlsChanged();
-}
-
-void NotebookPagesCommand::redo()
-{
-    if (m_applied) {
-        m_applied = false;
-        return;
-    }
-    if (vcl::Component* notebook = m_notebook.resolve(m_form))
-        edit(*notebook);
 }
 
 } // namespace designer::inspector

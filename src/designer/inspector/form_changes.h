@@ -1,19 +1,14 @@
-// The changes the inspector, the quick edit menu and the property editors make to a form, as undo
-// commands: values typed or picked for one property of several components at once, several values
-// of one dialog, and the notebook page list.
+// The changes the inspector, the quick edit menu and the property editors make to a form: values
+// typed or picked for one property of several components at once, several values of one dialog, and
+// the notebook page list. The designer runs each one as one undo step (InspectorHost::changeForm).
 //
-// A command is applied when it is made (apply() throws platform::Error with the message to show,
-// after putting everything back), then pushed on the form's undo stack; the first redo() that the
-// stack runs does nothing. Undo and redo put back exactly the values each touched component had,
-// side effects included (a new Font.Size also changed Font.Height, a rename renamed the references
-// to the component), and tell the form's observers. Components are found again by their names and
-// places on the form, so a command still finds them after another command deleted and restored them.
+// A change of values is all or nothing: when the model refuses one value (a bad number, a name that
+// is taken), every component gets back the values it had, side effects included (a new Font.Size
+// also changed Font.Height, a rename renamed the references to the component).
 #pragma once
 
 #include "vcl/component.h"
 
-#include <QString>
-#include <QUndoCommand>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +45,8 @@ struct Assignment {
 };
 
 // What a change did to the form: the components it touched with their values before and after.
+// Components are found again by their names and places on the form, so a delta still finds them
+// after they were deleted and read back.
 class FormDelta : private vcl::ComponentObserver {
 public:
     // Remembers every component of the form before a change.
@@ -60,8 +57,9 @@ public:
 
     // Compares with the form after the change and keeps only what changed. True when anything did.
     bool finish();
-    // Puts the values before (undo) or after (redo) back and tells the observers.
-    void restore(bool before);
+    // Puts the values before (undo) or after (redo) back into `form` (the form the delta was made on,
+    // or the same form read back) and tells the observers.
+    void restore(vcl::Component& form, bool before);
 
 private:
     struct Entry;
@@ -79,55 +77,16 @@ struct TargetChange {
     std::vector<Assignment> assignments;
 };
 
-// Sets one or several properties of one or several components as one step.
-class PropertyChangeCommand : public QUndoCommand {
-public:
-    // The same assignments for every target.
-    PropertyChangeCommand(vcl::Component& form, const std::vector<vcl::Component*>& targets,
-                          const std::vector<Assignment>& assignments, const QString& text = {});
-    PropertyChangeCommand(vcl::Component& form, std::vector<TargetChange> changes, const QString& text = {});
-    ~PropertyChangeCommand() override;
+// Applies the assignments of every target in order, as one change: on the first error every
+// component is put back as it was (side effects included) and the error (platform::Error, with the
+// message to show) passes on.
+void applyAssignments(vcl::Component& form, const std::vector<TargetChange>& changes);
 
-    // Applies the assignments of every target in order; on the first error puts everything back and
-    // throws it. False when nothing changed (the command need not be pushed).
-    bool apply();
-
-    void undo() override;
-    void redo() override;
-
-private:
-    vcl::Component& m_form;
-    std::vector<TargetChange> m_changes;
-    std::unique_ptr<FormDelta> m_delta;
-    bool m_applied = false;
-};
-
-// The notebook page editor's result: pages whose names are no longer among `names` (compared
-// without regard to case) are deleted with their contents; names that are not yet pages are added as
-// empty pages at the end, in their order; the other pages keep their places and contents. The page
-// that was active stays active while it exists.
-class NotebookPagesCommand : public QUndoCommand {
-public:
-    NotebookPagesCommand(vcl::Component& form, vcl::Component& notebook, std::vector<std::string> names);
-    ~NotebookPagesCommand() override;
-
-    bool apply(); // false when the pages stayed as they were
-    void undo() override;
-    void redo() override;
-
-private:
-    struct Removed;
-    void edit(vcl::Component& notebook);
-
-    vcl::Component& m_form;
-    ComponentAddress m_notebook;
-    std::vector<std::string> m_names;
-    std::vector<std::string> m_pagesBefore;          // page captions before
-    std::vector<std::unique_ptr<Removed>> m_removed; // the pages the edit deleted, to rebuild them
-    std::unique_ptr<FormDelta> m_delta;              // references to the deleted pages' controls
-    std::int64_t m_pageIndexBefore = 0;
-    bool m_applied = false;
-};
+// The notebook page editor's result: pages whose names are no longer among `names` (compared without
+// regard to case) are deleted with their contents; names that are not yet pages are added as empty
+// pages at the end, in their order; the other pages keep their places and contents, whatever order
+// the names come in. The page that was active stays active while it exists.
+void editNotebookPages(vcl::Component& notebook, const std::vector<std::string>& names);
 
 // The page names of a notebook, in page order.
 std::vector<std::string> notebookPageNames(const vcl::Component& notebook);

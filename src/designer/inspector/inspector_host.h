@@ -2,19 +2,19 @@
 // the form being designed, a way to select a component, the undo stack their changes go on, the
 // project's modified flag, the script (for event handlers) and the user's answers.
 //
-// The inspector never changes a widget: every change is a command on the component model
-// (form_changes.h), applied before it is handed over and pushed on the form's undo stack by the host,
-// so Undo and Redo in the designer take it back and forth. The host tells the inspector what the
-// designer selected, when the form changed and when the script changed (InspectorPanel).
+// The inspector never changes a widget: every change edits the component model (form_changes.h)
+// inside changeForm(), which the designer records as one step of the form's undo stack, so Undo and
+// Redo in the designer take it back and forth. The host tells the inspector what the designer
+// selected, when the form changed or was replaced, and when the script changed (InspectorPanel).
 #pragma once
 
 #include <QColor>
-#include <memory>
+#include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QMenu;
-class QUndoCommand;
 
 namespace tools {
 class ToolsUi;
@@ -34,9 +34,10 @@ public:
     // The component list chose a control: the designer selects it alone (and tells the inspector).
     virtual void selectComponent(vcl::Component& component) = 0;
 
-    // A change already applied to the model, for the form's undo stack. The host marks the project
-    // modified.
-    virtual void pushCommand(std::unique_ptr<QUndoCommand> command) = 0;
+    // Runs `change`, which edits the form's model, as one undo step named `text`, and marks the
+    // project modified when it changed something. What `change` throws passes on; a change of the
+    // inspector has put back what it did by then, so nothing is recorded.
+    virtual void changeForm(const QString& text, const std::function<void()>& change) = 0;
     // Marks the project modified without a change to undo (a dialog closed with Cancel).
     virtual void setModified() = 0;
 

@@ -97,6 +97,15 @@ void InspectorPanel::setForm(vcl::Component* form)
     refill();
 }
 
+void InspectorPanel::formReplaced(vcl::Component* form)
+{
+    m_form = nullptr; // gone with its observers
+    m_selection.clear();
+    m_properties->gridModel()->setTargets({});
+    m_events->gridModel()->setTargets({});
+    setForm(form);
+}
+
 void InspectorPanel::setSelection(const std::vector<vcl::Component*>& selection)
 {
     m_selection = selection;

@@ -2,10 +2,10 @@
 // over the selected components.
 //
 // The designer drives it: setForm() when a form is shown (and with nullptr before the form goes
-// away), setSelection() on every change of its selection, formModified() after a change the designer
-// made, scriptChanged() whenever the script text changes (the events page colours the events whose
-// handler is in the script as the user types), setTestRunActive() while the form is away in a test
-// run. The panel watches the form itself, so values follow undo, redo and changes made elsewhere.
+// away; formReplaced() when it went already), setSelection() on every change of its selection, formModified()
+// after a change the designer made, scriptChanged() whenever the script text changes (the events page colours
+// the events whose handler is in the script as the user types), setTestRunActive() while the form is away in
+// a test run. The panel watches the form itself, so values follow undo, redo and changes made elsewhere.
 //
 // Events page: enabled exactly while one component is selected; an event whose handler is in the
 // script shows its name in the "Event present" colour; double-click, Enter or the ellipsis finds the
@@ -38,6 +38,9 @@ public:
     ~InspectorPanel() override;
 
     void setForm(vcl::Component* form);
+    // The form was read back into a new component tree (an undo of a change of its structure) and
+    // the old one is gone: the panel lets go of it without touching it and shows the new one.
+    void formReplaced(vcl::Component* form);
     void setSelection(const std::vector<vcl::Component*>& selection);
     void formModified();
     void scriptChanged();

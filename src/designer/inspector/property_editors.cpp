@@ -9,7 +9,6 @@
 #include "script/project_compile.h"
 #include "tools/tools_ui.h"
 
-#include <QUndoCommand>
 #include <cmath>
 
 namespace designer::inspector {
@@ -65,10 +64,8 @@ bool PropertyEditors::apply(std::vector<TargetChange> changes, const QString& te
     vcl::Component* form = m_host.form();
     if (!form || changes.empty())
         return false;
-    auto command = std::make_unique<PropertyChangeCommand>(*form, std::move(changes), text);
     try {
-        if (command->apply())
-            m_host.pushCommand(std::move(command));
+        m_host.changeForm(text, [&] { applyAssignments(*form, changes); });
         return true;
     } catch (const std::exception& e) {
         m_host.ui().message(qs(e.what()), tools::text("SError", "Error"), tools::Icon::Error);
@@ -167,14 +164,11 @@ void PropertyEditors::editPages(vcl::Component& notebook)
     TfrmStringsEdit dialog(m_host.ui(), m_parent);
     dialog.setLines(notebookPageNames(notebook));
     if (run(dialog) == QDialog::Accepted) {
-        if (vcl::Component* form = m_host.form()) {
-            auto command = std::make_unique<NotebookPagesCommand>(*form, notebook, dialog.lines());
-            try {
-                if (command->apply())
-                    m_host.pushCommand(std::move(command));
-            } catch (const std::exception& e) {
-                m_host.ui().message(qs(e.what()), tools::text("SError", "Error"), tools::Icon::Error);
-            }
+        const std::vector<std::string> names = dialog.lines();
+        try {
+            m_host.changeForm(QStringLiteral("Edit Pages"), [&] { editNotebookPages(notebook, names); });
+        } catch (const std::exception& e) {
+            m_host.ui().message(qs(e.what()), tools::text("SError", "Error"), tools::Icon::Error);
         }
     }
     m_host.setModified();

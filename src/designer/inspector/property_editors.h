@@ -1,11 +1,11 @@
 // The dialogs behind the inspector's ellipsis buttons and the quick edit menu, and how their results
-// go back into the form: each confirmed dialog is one undo command through the host; the ones the
+// go back into the form: each confirmed dialog is one undo step through the host; the ones the
 // studio has always counted as a change mark the project modified even when cancelled.
 //
 //   captions        multi-line editor (or the single-line one) titled with the component's name;
 //                   trailing line breaks dropped; a form keeps its caption on one line with "%n"
 //   string lists    string list editor; the lines replace the property's
-//   notebook pages  string list editor on the page names (see NotebookPagesCommand)
+//   notebook pages  string list editor on the page names (see editNotebookPages)
 //   rich text       rich text editor on the stored RTF; the RTF it writes replaces it
 //   scroll text     scroll-text dialog titled with the marquee's name, with StripControlCodes
 //   pictures        the picture editor in the row's mode; written back where the class is known
@@ -32,7 +32,7 @@ public:
     // The dialog of a row for its components.
     void edit(const std::vector<vcl::Component*>& targets, const vcl::PropertyRow& row);
 
-    // Applies the changes as one undo command; shows the model's message and returns false when it
+    // Applies the changes as one undo step; shows the model's message and returns false when it
     // refuses them.
     bool apply(std::vector<TargetChange> changes, const QString& text = {});
     bool apply(const std::vector<vcl::Component*>& targets, std::vector<Assignment> assignments,

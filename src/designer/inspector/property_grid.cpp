@@ -228,8 +228,8 @@ void ValueDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 void ValueDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     auto* e = static_cast<ValueEditor*>(editor);
-    if (e->isReadOnly() && e->text() == index.data(Qt::EditRole).toString())
-        return;
+    if (e->isReadOnly() && e->choices().isEmpty())
+        return; // changed only by its dialog
     model->setData(index, e->text(), Qt::EditRole);
 }
 
@@ -311,12 +311,20 @@ void PropertyGrid::requestDialog(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
+    // After the key or click that asked for it is through (an Enter first commits what was typed),
+    // the editor steps aside: the dialog starts from the model's value, and the editor shows what it
+    // gave back when it opens again.
     const QPersistentModelIndex at(index);
-    // The editor steps aside first: the dialog shows the model's value, and what it gives back is
-    // shown when the editor opens again.
-    if (QWidget* editor = indexWidget(index.siblingAtColumn(1)))
-        emit m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    emit dialogRequested(at);
+    QMetaObject::invokeMethod(
+        this,
+        [this, at] {
+            if (!at.isValid())
+                return;
+            if (QWidget* editor = indexWidget(at.sibling(at.row(), 1)))
+                emit m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            emit dialogRequested(at);
+        },
+        Qt::QueuedConnection);
 }
 
 void PropertyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -378,6 +386,8 @@ void PropertyGrid::keyPressEvent(QKeyEvent* event)
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
+            if (state() == QAbstractItemView::EditingState)
+                break; // the editor's own Enter: its delegate commits
             const QModelIndex value = at.siblingAtColumn(1);
             if (m_model->flags(value) & Qt::ItemIsUserCheckable) {
                 const bool on = value.data(Qt::CheckStateRole).toInt() == Qt::Checked;

@@ -91,7 +91,7 @@ public:
     void editRow(const QModelIndex& index);
     // The name of the current row (F1 looks it up).
     QString currentName() const;
-    // Asks for the dialog of a row (its ellipsis button).
+    // Asks for the dialog of a row (its ellipsis button); it opens once the current event is through.
     void requestDialog(const QModelIndex& index);
 
 signals:

@@ -461,6 +461,10 @@ void QuickEditMenu::generateButton()
             components::encodePicture(image, components::GraphicData::Picture, "TBitmap"));
     };
     const QImage& normal = (*states)[0];
+    if (normal.isNull()) { // no template could be read
+        m_host.ui().beep();
+        return;
+    }
     set({Assignment::fromValue("Picture", picture(normal)), Assignment::fromValue("Pic", picture(normal)),
          Assignment::fromValue("PicUp", picture((*states)[1])),
          Assignment::fromValue("PicDown", picture((*states)[2])),

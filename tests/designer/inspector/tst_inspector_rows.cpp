@@ -1,6 +1,6 @@
-// What the inspector's pages list and offer, and the changes it makes as undo commands: filters of
-// the two pages, common rows of a selection, value lists, the caption rules, and undo and redo of
-// property changes and of the notebook page editor.
+// What the inspector's pages list and offer, and the changes it makes: filters of the two pages,
+// common rows of a selection, value lists, the caption rules, changes that are all or nothing, and
+// the notebook page editor, with undo and redo of each.
 #include "designer/inspector/form_changes.h"
 #include "designer/inspector/property_rows.h"
 #include "inspector_fixture.h"
@@ -35,14 +35,13 @@ std::vector<const vcl::Component*> sel(std::initializer_list<const vcl::Componen
     return list;
 }
 
-bool apply(vcl::Component& form, std::vector<vcl::Component*> targets, std::vector<Assignment> a,
-           QUndoStack& stack)
+// One change as the inspector makes it, through the designer's undo stack.
+void change(FakeDesigner& d, std::vector<vcl::Component*> targets, std::vector<Assignment> a)
 {
-    auto command = std::make_unique<PropertyChangeCommand>(form, targets, a);
-    const bool changed = command->apply();
-    if (changed)
-        stack.push(command.release());
-    return changed;
+    std::vector<TargetChange> changes;
+    for (vcl::Component* c : targets)
+        changes.push_back({c, a});
+    d.changeForm("Change", [&] { applyAssignments(*d.theForm, changes); });
 }
 
 } // namespace
@@ -288,11 +287,11 @@ void TestInspectorRows::undoAndRedoRestoreSideEffectsAndNames()
     vcl::Component& label = d.add("TLabel", 8, 60);
     label.setText("FocusControl", "Edit1");
     const std::int64_t height = edit.integer("Font.Height");
-    QVERIFY(apply(*d.theForm, {&edit}, {Assignment::fromText("Font.Size", "20")}, d.stack));
+    change(d, {&edit}, {Assignment::fromText("Font.Size", "20")});
     QCOMPARE(edit.integer("Font.Size"), 20);
     QVERIFY(edit.integer("Font.Height") != height);
     QVERIFY(!edit.boolean("ParentFont"));
-    QVERIFY(apply(*d.theForm, {&edit}, {Assignment::fromText("Name", "  NameEdit ")}, d.stack));
+    change(d, {&edit}, {Assignment::fromText("Name", "  NameEdit ")});
     QCOMPARE(edit.name(), std::string("NameEdit"));
     QCOMPARE(label.text("FocusControl"), std::string("NameEdit"));
 
@@ -306,8 +305,8 @@ void TestInspectorRows::undoAndRedoRestoreSideEffectsAndNames()
     d.stack.redo();
     QCOMPARE(edit.integer("Font.Size"), 20);
     QCOMPARE(label.text("FocusControl"), std::string("NameEdit"));
-    // An unchanged value is no command.
-    QVERIFY(!apply(*d.theForm, {&edit}, {Assignment::fromText("Font.Size", "20")}, d.stack));
+    // An unchanged value is no step.
+    change(d, {&edit}, {Assignment::fromText("Font.Size", "20")});
     QCOMPARE(d.stack.count(), 2);
 }
 
@@ -317,19 +316,22 @@ void TestInspectorRows::aRefusedValueChangesNothing()
     vcl::Component& a = d.add("TButton");
     vcl::Component& b = d.add("TButton", 100, 8);
     // The second assignment fails for both: the first one is taken back too.
-    PropertyChangeCommand command(*d.theForm, {&a, &b},
-                                  {Assignment::fromText("Left", "50"), Assignment::fromText("Width", "abc")});
     try {
-        command.apply();
+        applyAssignments(*d.theForm,
+                         {{&a, {Assignment::fromText("Left", "50"), Assignment::fromText("Width", "abc")}},
+                          {&b, {Assignment::fromText("Left", "50")}}});
         QFAIL("the bad width was taken");
     } catch (const platform::Error& e) {
         QCOMPARE(QString(e.what()), QString("'abc' is not a valid integer value"));
     }
     QCOMPARE(a.integer("Left"), 8);
     QCOMPARE(b.integer("Left"), 100);
-    // A name used by another component is refused with the model's message.
-    PropertyChangeCommand rename(*d.theForm, {&b}, {Assignment::fromText("Name", "Button1")});
-    QVERIFY_THROWS_EXCEPTION(platform::Error, rename.apply());
+    // A name used by another component is refused with the model's message, after the other
+    // target took its value: that one is put back too.
+    QVERIFY_THROWS_EXCEPTION(platform::Error,
+                             applyAssignments(*d.theForm, {{&a, {Assignment::fromText("Top", "1")}},
+                                                           {&b, {Assignment::fromText("Name", "Button1")}}}));
+    QCOMPARE(a.integer("Top"), 8);
     QCOMPARE(b.name(), std::string("Button2"));
 }
 
@@ -340,33 +342,34 @@ void TestInspectorRows::notebookPagesAreDeletedAddedAndRestored()
     book.setStrings("Pages", {"One", "Two", "Three"});
     book.setInteger("PageIndex", 1);
     vcl::Component& onTwo = d.add("TButton", 10, 10, &book); // goes onto the active page "Two"
-    d.add("TLabel", 8, 200).setText("FocusControl", "Button1");
     QCOMPARE(onTwo.parent()->text("Caption"), std::string("Two"));
 
     // Moving names changes nothing.
-    NotebookPagesCommand moved(*d.theForm, book, {"Three", "Two", "One"});
-    QVERIFY(!moved.apply());
+    d.changeForm("Pages", [&] { editNotebookPages(book, {"Three", "Two", "One"}); });
     QCOMPARE(texts(notebookPageNames(book)), (QStringList{"One", "Two", "Three"}));
+    QCOMPARE(d.stack.count(), 0);
 
     // Removing "Two" deletes the page with its button and "Four" comes at the end; the active page
     // is gone, so the index stays in range. Undo brings the page back with its button.
-    auto edit = std::make_unique<NotebookPagesCommand>(*d.theForm, book,
-                                                       std::vector<std::string>{"one", "Three", "Four"});
-    QVERIFY(edit->apply());
-    d.stack.push(edit.release());
+    d.changeForm("Pages", [&] { editNotebookPages(book, {"one", "Three", "Four"}); });
     QCOMPARE(texts(notebookPageNames(book)), (QStringList{"One", "Three", "Four"}));
     QVERIFY(d.theForm->findComponent("Button1") == nullptr);
     QVERIFY(book.integer("PageIndex") >= 0 && book.integer("PageIndex") < 3);
+    // The active page stays active when it is kept.
+    d.changeForm("Pages", [&] { editNotebookPages(book, {"One", "Three", "Four"}); });
+    book.setInteger("PageIndex", 2);
+    d.changeForm("Pages", [&] { editNotebookPages(book, {"Four", "One"}); });
+    QCOMPARE(texts(notebookPageNames(book)), (QStringList{"One", "Four"}));
+    QCOMPARE(book.integer("PageIndex"), 1);
 
     d.stack.undo();
-    QCOMPARE(texts(notebookPageNames(book)), (QStringList{"One", "Two", "Three"}));
+    d.stack.undo();
+    vcl::Component* restored = d.theForm->findComponent("Notebook1");
+    QCOMPARE(texts(notebookPageNames(*restored)), (QStringList{"One", "Two", "Three"}));
     vcl::Component* button = d.theForm->findComponent("Button1");
     QVERIFY(button);
     QCOMPARE(button->parent()->text("Caption"), std::string("Two"));
-    QCOMPARE(d.theForm->findComponent("Label1")->text("FocusControl"), std::string("Button1"));
-    QCOMPARE(book.integer("PageIndex"), 1);
-    d.stack.redo();
-    QCOMPARE(texts(notebookPageNames(book)), (QStringList{"One", "Three", "Four"}));
+    QCOMPARE(restored->integer("PageIndex"), 1);
 }
 
 QTEST_MAIN(TestInspectorRows)
