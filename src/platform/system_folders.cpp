@@ -38,6 +38,33 @@ fs::path envDirOr(const char* name, const fs::path& fallback)
 
 } // namespace
 
+std::filesystem::path userInstallFolder()
+{
+    return dataHome() / "Lumeni Zarerud";
+}
+
+std::filesystem::path installFileReadPath(const std::filesystem::path& installDir,
+                                          const std::filesystem::path& relative)
+{
+    const std::filesystem::path user = userInstallFolder() / relative;
+    std::error_code ec;
+    return std::filesystem::exists(user, ec) ? user : installDir / relative;
+}
+
+std::filesystem::path installFileWritePath(const std::filesystem::path& installDir,
+                                           const std::filesystem::path& relative)
+{
+    const std::filesystem::path target = installDir / relative;
+    std::error_code ec;
+    // The folder the file goes into, or the nearest one that exists above it.
+    std::filesystem::path folder = target.parent_path();
+    while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder != folder.parent_path())
+        folder = folder.parent_path();
+    if (isWritableFolder(folder) && (!std::filesystem::exists(target, ec) || ::access(target.c_str(), W_OK) == 0))
+        return target;
+    return userInstallFolder() / relative;
+}
+
 std::string withoutTrailingSeparator(std::string text)
 {
     while (text.size() > 1 && text.back() == '/')

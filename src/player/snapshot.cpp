@@ -116,8 +116,8 @@ int runSnapshot(const SnapshotRequest& request)
         // The form's client area inside a window that is never on a screen.
         QWidget window;
         window.setAttribute(Qt::WA_DontShowOnScreen);
-        components::FormView view(*form, request.design ? components::ViewMode::Design : components::ViewMode::Run,
-                                  &window);
+        components::FormView view(
+            *form, request.design ? components::ViewMode::Design : components::ViewMode::Run, &window);
         window.resize(view.size());
         window.show();
         QApplication::processEvents();

@@ -1,6 +1,8 @@
 // The runtime's snapshot switch: the form of a project file (or of a form file) built with the views,
-// laid out offscreen and written as a PNG of its client area. No script runs. This is how tests, CI
-// and users get a picture of a form without a display.
+// laid out offscreen and written as a PNG of its client area. This is how tests, CI and users get a
+// picture of a form without a display. For a project in run mode the script runs first: the picture
+// is taken once the main block has shown the form (and MS milliseconds later), then the run ends
+// with 0; a form file, or /DESIGN, shows the form as stored, without a script.
 //
 //   player /SNAPSHOT=OUT.png [/SNAPSHOTDELAY=MS] [/DESIGN] FILE
 //
@@ -31,7 +33,15 @@ constexpr int kExitNoFile = 102;
 bool parseSnapshotArguments(const std::vector<std::string>& args, SnapshotRequest& request,
                             std::string& error);
 
-// Writes the snapshot; needs a QApplication. Returns the exit status and prints failures to stderr.
+// Writes the snapshot of the form as stored; needs a QApplication. Returns the exit status and prints
+// failures to stderr.
 int runSnapshot(const SnapshotRequest& request);
+
+// Whether a file is a project (its form can run a script), not a form file.
+bool isProjectFile(const std::string& file);
+
+// Runs the project's script and writes the snapshot of its shown form (snapshot_run.cpp); needs a
+// QApplication and %TMPAPPDIR%.
+int runScriptSnapshot(const SnapshotRequest& request);
 
 } // namespace player

@@ -66,10 +66,11 @@ struct ProjectFileContents {
 };
 
 // Reads a file without asking anything (no password check). Block 1's entries go to `block1Sink`,
-// block 2's to `block2Sink` (either may be null: contents are then read and dropped).
+// block 2's to `block2Sink` (either may be null: contents are then read and dropped). A project that
+// begins at `start` (appended to an executable) runs from there to the end of the file.
 // Throws ProjectLoadError.
 ProjectFileContents readProjectFile(const std::filesystem::path& path, ArchiveSink* block1Sink = nullptr,
-                                    ArchiveSink* block2Sink = nullptr);
+                                    ArchiveSink* block2Sink = nullptr, uint64_t start = 0);
 
 struct LoadOptions {
     std::filesystem::path tmpAppDir; // where the new EmbeddedDir is made (%TMPAPPDIR%)
@@ -78,7 +79,8 @@ struct LoadOptions {
 // LoadProject of the studio: checks the file, asks the password, reads the whole project and
 // unpacks its embedded files into a new EmbeddedDir. Messages go through the prompter. Returns the
 // loaded project (fileName = path, not modified) or nothing; the current project is never touched,
-// so a damaged file loses nothing. Block 2 is not read.
+// so a damaged file loses nothing. Block 2 is not read. The first progress text comes after the
+// password was accepted, so a progress window shown on it never stands beside the prompt.
 std::optional<Project> LoadProject(const std::filesystem::path& path, const LoadOptions& options,
                                    Prompter& prompter, Progress& progress);
 

@@ -83,6 +83,19 @@ QStringList reopenCaptions(shell::TMainForm& main)
     return out;
 }
 
+// Counts the times a window is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 bool waitFor(const std::function<bool()>& condition, int ms = 10000)
 {
     QElapsedTimer t;
@@ -146,8 +159,10 @@ void TestMainForm::startsWithAFreshProfile()
     QVERIFY(m.action("ToolBox1")->isChecked());
     QVERIFY(m.action("ObjectInspector1")->isChecked());
     QCOMPARE(m.messages()->count(), 0);
-    // Commands of later parts are shown but never enabled.
-    QVERIFY(!m.action("TBXItem41")->isEnabled());
+    // Commands of later parts are shown but never enabled; Run works, Stop Running waits for a run.
+    QVERIFY(!m.action("TBXItem8")->isEnabled());
+    QVERIFY(m.action("TBXItem41")->isEnabled());
+    QVERIFY(!m.action("TBXItem42")->isEnabled());
     QVERIFY(m.action("NewProject1")->isEnabled());
     QCOMPARE(m.action("TBXItem39")->shortcut(), QKeySequence("Ctrl+F9"));
 
@@ -306,15 +321,23 @@ void TestMainForm::protectedFileWithWrongPasswordChangesNothing()
     QVERIFY(!m.LoadProject(path, true));
     QCOMPARE(s.prompter.boxes.size(), 1);
 
-    // The main window is disabled while it loads, the prompt (made by the first load) is not.
+    // The main window is disabled while it loads, the prompt (made by the first load) is not. The
+    // prompt stands alone: the progress window appears only once the password was accepted.
+    QVERIFY(!m.progressWindow()->isVisible());
     bool usable = false;
+    bool progressShownWithPrompt = true;
     s.prompter.dialogs = {[&](QDialog& d) {
         usable = !m.isEnabled() && d.isEnabled() && m.passwordForm()->field()->isEnabled() &&
                  m.progressWindow()->isEnabled();
+        progressShownWithPrompt = m.progressWindow()->isVisible();
         return typePassword("s3cret")(d);
     }};
+    ShowCounter progressShows(m.progressWindow());
     QVERIFY(m.LoadProject(path, true));
     QVERIFY(usable);
+    QVERIFY(!progressShownWithPrompt);
+    QCOMPARE(progressShows.count, 1);
+    QCOMPARE(m.progressWindow()->windowTitle(), path);
     QCOMPARE(m.codeEditor()->lines(), QStringList{"// secret lines"});
     QCOMPARE(m.projectPassword(), QString("s3cret"));
 }
@@ -728,7 +751,7 @@ void TestMainForm::editMenuFollowsTheEditor()
     emit m.menu("Edit1")->aboutToShow();
     QVERIFY(!m.action("Undo1")->isEnabled());
     QVERIFY(!m.action("Copy1")->isEnabled());
-    QVERIFY(!m.action("Find1")->isEnabled()); // a command of a later part
+    QVERIFY(m.action("Find1")->isEnabled());
 
     e.setFocus();
     e.setCaret(1, 6);

@@ -3,6 +3,11 @@
 // text the windows translate and switching back to English restores them all.
 //
 //   lmb_windowtexts FILE.lng
+#include "editor/code_editor.h"
+#include "editor/editor_options_dialog.h"
+#include "editor/editor_ui.h"
+#include "editor/print_dialogs.h"
+#include "editor/search_dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/path_macros.h"
 #include "shell/main_form.h"
@@ -60,6 +65,12 @@ public:
     void showHelpTopic(int) override {}
 };
 
+class SilentEditorUi : public editor::EditorUi {
+public:
+    void message(const QString&, const QString&, Icon) override {}
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +108,21 @@ int main(int argc, char** argv)
     QList<QWidget*> windows{&main, main.projectSettingsForm(), main.selectForm()};
     for (const auto& w : tools)
         windows << w.get();
+    // The editor's dialogs, made on use in the studio.
+    SilentEditorUi editorUi;
+    editor::TTextSearchDialog search;
+    editor::TTextReplaceDialog replace;
+    editor::TConfirmReplaceDialog confirm;
+    editor::TGotoLineForm gotoLine;
+    editor::TCodeTempEditor templateEditor;
+    editor::TEditorOptionsDialog options(editorUi);
+    editor::TELPrint print;
+    editor::TPageSetupDlg pageSetup(editorUi);
+    editor::ScriptPrinter printer;
+    editor::CodeEditor script;
+    editor::TTestPrintPreviewDlg preview(printer, script, editorUi);
+    windows << &search << &replace << &confirm << &gotoLine << &templateEditor << &options << &print
+            << &pageSetup << &preview;
     for (QWidget* w : windows) {
         const std::string section = w->objectName().toStdString();
         for (const auto& [key, text] : shell::windowTexts(w))
