@@ -505,8 +505,12 @@ void FormView::propertyChanged(vcl::Component& c, std::string_view path)
         return;
     }
     if (isGeometry(head)) {
-        if (pv)
+        if (pv && m_layoutBatch > 0) {
+            if (std::find(m_batchParents.begin(), m_batchParents.end(), c.parent()) == m_batchParents.end())
+                m_batchParents.push_back(c.parent());
+        } else if (pv) {
             layoutChildren(*pv);
+        }
         return;
     }
     v->propertyChanged(path);
@@ -565,8 +569,20 @@ void FormView::componentInserted(vcl::Component& c)
     }
 }
 
+void FormView::endLayoutBatch()
+{
+    if (m_layoutBatch == 0 || --m_layoutBatch > 0)
+        return;
+    const std::vector<const vcl::Component*> parents = std::move(m_batchParents);
+    m_batchParents.clear();
+    for (const vcl::Component* parent : parents)
+        if (ComponentView* pv = viewOf(*parent))
+            layoutChildren(*pv);
+}
+
 void FormView::componentRemoving(vcl::Component& c)
 {
+    std::erase(m_batchParents, &c);
     if (ComponentView* v = viewOf(c); v && v != this)
         delete v;
 }

@@ -59,6 +59,11 @@ public:
 
     // Lays out every control again from the model.
     void relayout();
+    // Geometry changes of many controls at once (the designer moving a selection): between begin and
+    // end, a control's new bounds only mark its parent, and each marked parent is laid out once when
+    // the outermost batch ends.
+    void beginLayoutBatch() { ++m_layoutBatch; }
+    void endLayoutBatch();
     // The form drawn as it is now (client area, device pixel ratio 1).
     QImage snapshot();
     // Run mode: the outline a shaped-form component gives the form (empty: the whole rectangle). A
@@ -99,6 +104,8 @@ private:
     ViewEventSink* m_sink = nullptr;
     QHash<const vcl::Component*, ComponentView*> m_views;
     int m_writingLayout = 0; // >0 while layout writes bounds into the model
+    int m_layoutBatch = 0;
+    std::vector<const vcl::Component*> m_batchParents; // parents to lay out when the batch ends
     bool m_destroying = false;
 };
 

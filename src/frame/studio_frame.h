@@ -56,6 +56,7 @@ class QDialog;
 class QDockWidget;
 class QMainWindow;
 class QMenu;
+class QUndoStack;
 class QWidget;
 
 namespace editor {
@@ -169,6 +170,13 @@ public:
     virtual void endWork() = 0;
     // Asks every feature to enable or disable its commands for the current state.
     virtual void updateCommandStates() = 0;
+    // A test run hides the design form and detaches the form designer while the project runs
+    // (true), and brings both back when it ends (false; also when the run failed). Forwarded to
+    // every feature's designFormDetached().
+    virtual void setDesignFormDetached(bool detached) = 0;
+    // Settings were changed outside the feature that reads them (the designer's grid on the
+    // editor options' Designer page): forwarded to every feature's settingsChanged().
+    virtual void settingsChanged() = 0;
 
     // The composed script of a successful compile, or nothing when it failed; a save compiles
     // through this first. The compile feature provides it.
@@ -253,6 +261,12 @@ public:
     virtual void started(bool openedFromCommandLine) { (void)openedFromCommandLine; }
 
     virtual void updateCommandStates() {}
+    // See StudioFrame::setDesignFormDetached and StudioFrame::settingsChanged.
+    virtual void designFormDetached(bool detached) { (void)detached; }
+    virtual void settingsChanged() {}
+    // Edit > Undo and Redo act on the stack of the feature whose window has the user's attention
+    // (the design form after the user clicked it), on the code editor while no feature offers one.
+    virtual QUndoStack* undoStack() const { return nullptr; }
     virtual void themeChanged(const QColor& dockColor) { (void)dockColor; }
     // F1: the word the feature's focused view points at, or empty.
     virtual QString helpKeyword() const { return {}; }

@@ -294,6 +294,19 @@ void TMainForm::updateCommandStates()
 {
     for (const auto& feature : m_features)
         feature->updateCommandStates();
+    updateUndoCommands();
+}
+
+void TMainForm::setDesignFormDetached(bool detached)
+{
+    for (const auto& feature : m_features)
+        feature->designFormDetached(detached);
+}
+
+void TMainForm::settingsChanged()
+{
+    for (const auto& feature : m_features)
+        feature->settingsChanged();
 }
 
 void TMainForm::translateWindow(QWidget* window)

@@ -29,6 +29,7 @@ class QDockWidget;
 class QLineEdit;
 class QMenu;
 class QToolBar;
+class QUndoStack;
 
 namespace editor {
 class CodeEditor;
@@ -94,6 +95,8 @@ public:
     void beginWork() override { ++m_working; }
     void endWork() override;
     void updateCommandStates() override;
+    void setDesignFormDetached(bool detached) override;
+    void settingsChanged() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
     void showHelpTopic(int topic) override { helpTopic(topic); }
     void setHelpViewer(HelpViewer viewer) override { m_helpViewer = std::move(viewer); }
@@ -127,6 +130,7 @@ public:
 
     // --- The features ------------------------------------------------------------------------------
     designer::DesignFormWindow* designForm() const;
+    designer::DesignFormFeature* designFormFeature() const { return m_designer; }
     bool Compile();
     QString composedScript() const;
     // The test run feature (Run, Stop Running, Evaluate Constant, Parameters...).
@@ -223,6 +227,9 @@ private:
     // State refreshes.
     void updateEditorStatus();
     void updateEditMenu();
+    // Undo and Redo enabled for the stack they act on (a feature's, else the editor's).
+    void updateUndoCommands();
+    QUndoStack* featureUndoStack() const;
     void updateReopenMenu();
     void updateToolbarsMenu();
     void updateStartupDialogsMenu();

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWidgetAction>
 
 namespace shell {
@@ -143,10 +144,23 @@ void TMainForm::buildEditMenu()
     auto editorCommand = [this](QAction* a, void (QsciScintilla::*fn)()) {
         connect(a, &QAction::triggered, this, [this, fn] { (m_editor->*fn)(); });
     };
-    editorCommand(addItem(m, "Undo1", "Undo", "Ctrl+Z", "Undo|Undoes the last change", "undo"),
-                  &QsciScintilla::undo);
-    editorCommand(addItem(m, "Redo1", "Redo", "Ctrl+Shift+Z", "Redo|Redoes the last undone change", "redo"),
-                  &QsciScintilla::redo);
+    // Undo and Redo act on the design form while it has the user's attention, else on the editor.
+    connect(addItem(m, "Undo1", "Undo", "Ctrl+Z", "Undo|Undoes the last change", "undo"), &QAction::triggered,
+            this, [this] {
+                if (QUndoStack* stack = featureUndoStack())
+                    stack->undo();
+                else
+                    m_editor->undo();
+                updateEditMenu();
+            });
+    connect(addItem(m, "Redo1", "Redo", "Ctrl+Shift+Z", "Redo|Redoes the last undone change", "redo"),
+            &QAction::triggered, this, [this] {
+                if (QUndoStack* stack = featureUndoStack())
+                    stack->redo();
+                else
+                    m_editor->redo();
+                updateEditMenu();
+            });
     m->addSeparator();
     editorCommand(addItem(m, "Cut1", "Cut", QString(), "Cut|Cuts the selection to the clipboard", "cut"),
                   &QsciScintilla::cut);
@@ -420,12 +434,34 @@ void TMainForm::updateToolbarsMenu()
 void TMainForm::updateEditMenu()
 {
     const bool writable = !m_editor->isReadOnly();
-    action("Undo1")->setEnabled(writable && m_editor->isUndoAvailable());
-    action("Redo1")->setEnabled(writable && m_editor->isRedoAvailable());
     action("Paste1")->setEnabled(writable && m_editor->canPaste());
     action("Cut1")->setEnabled(writable && m_editor->hasSelectedText());
     action("Copy1")->setEnabled(m_editor->hasSelectedText());
     updateCommandStates();
+}
+
+} // namespace shell
+
+namespace shell {
+
+QUndoStack* TMainForm::featureUndoStack() const
+{
+    for (const auto& feature : m_features)
+        if (QUndoStack* stack = feature->undoStack())
+            return stack;
+    return nullptr;
+}
+
+void TMainForm::updateUndoCommands()
+{
+    if (QUndoStack* stack = featureUndoStack()) {
+        action("Undo1")->setEnabled(stack->canUndo());
+        action("Redo1")->setEnabled(stack->canRedo());
+        return;
+    }
+    const bool writable = !m_editor->isReadOnly();
+    action("Undo1")->setEnabled(writable && m_editor->isUndoAvailable());
+    action("Redo1")->setEnabled(writable && m_editor->isRedoAvailable());
 }
 
 } // namespace shell

@@ -448,17 +448,18 @@ void TMainForm::ProjectSettings()
     dialog->prepare(form.clientWidth(), form.clientHeight(), form.caption());
     if (runDialog(*dialog) != QDialog::Accepted)
         return;
-    bool ok = false;
-    const int width = dialog->widthField()->text().toInt(&ok);
-    if (ok) {
-        form.setClientWidth(width);
-        const int height = dialog->heightField()->text().toInt(&ok);
+    m_designer->changeForm(QStringLiteral("Project Settings"), [dialog](designer::DesignFormModel& changed) {
+        bool ok = false;
+        const int width = dialog->widthField()->text().toInt(&ok);
         if (ok) {
-            form.setClientHeight(height);
-            form.setCaption(dialog->titleField()->text());
+            changed.setClientWidth(width);
+            const int height = dialog->heightField()->text().toInt(&ok);
+            if (ok) {
+                changed.setClientHeight(height);
+                changed.setCaption(dialog->titleField()->text());
+            }
         }
-    }
-    m_designer->formChanged();
+    });
     m_project.modified = true;
 }
 

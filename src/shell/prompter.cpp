@@ -88,15 +88,39 @@ BoxAnswer DesktopPrompter::ask(const QString& text, const QString& caption, Mess
     }
 }
 
+namespace {
+
+// The request's starting filter and name; after the dialog, the filter chosen.
+void prepareDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    const QStringList filters = request.filter.split(QStringLiteral(";;"));
+    if (request.filterIndex > 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex]);
+    if (!request.initialName.isEmpty())
+        dialog.selectFile(request.initialName);
+}
+
+QString finishDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (request.chosenFilter)
+        *request.chosenFilter =
+            std::max(0, static_cast<int>(
+                            request.filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter())));
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
 QString DesktopPrompter::openFileName(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_parent, request.title, QString(), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    prepareDialog(dialog, request);
+    return finishDialog(dialog, request);
 }
 
 QString DesktopPrompter::saveFileName(const FileDialogRequest& request)
@@ -104,12 +128,10 @@ QString DesktopPrompter::saveFileName(const FileDialogRequest& request)
     QFileDialog dialog(m_parent, request.title, QString(), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    prepareDialog(dialog, request);
+    return finishDialog(dialog, request);
 }
 
 int DesktopPrompter::execDialog(QDialog& dialog)

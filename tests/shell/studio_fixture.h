@@ -45,6 +45,8 @@ public:
     QList<shell::BoxAnswer> answers;
     QList<BoxRecord> boxes;
     QStringList openAnswers, saveAnswers;
+    // The filter chosen in the next save dialogs that report it (0 = the first filter).
+    QList<int> filterAnswers;
     QList<shell::FileDialogRequest> fileRequests;
     // Each modal dialog is handed to the next function (it fills fields and returns the result);
     // without one it is cancelled.
@@ -80,6 +82,8 @@ public:
     QString saveFileName(const shell::FileDialogRequest& r) override
     {
         fileRequests.append(r);
+        if (r.chosenFilter)
+            *r.chosenFilter = filterAnswers.isEmpty() ? r.filterIndex : filterAnswers.takeFirst();
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
     int execDialog(QDialog& dialog) override

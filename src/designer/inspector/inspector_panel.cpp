@@ -108,6 +108,12 @@ void InspectorPanel::formReplaced(vcl::Component* form)
 
 void InspectorPanel::setSelection(const std::vector<vcl::Component*>& selection)
 {
+    if (selection == m_selection && !m_properties->gridModel()->targets().empty() == !selection.empty() &&
+        !m_testRun) {
+        // The same components: their rows stay (and keep their expanded state), the values follow.
+        showSelectionState();
+        return;
+    }
     m_selection = selection;
     refill();
 }

@@ -127,6 +127,7 @@ std::unique_ptr<GridNode> PropertyGridModel::makeNode(GridNode* parent, const vc
 void PropertyGridModel::rebuild()
 {
     beginResetModel();
+    ++m_rebuilds;
     m_root.children.clear();
     if (!m_targets.empty()) {
         for (const vcl::PropertyRow& row : pageRows(constTargets(m_targets), m_events, m_options.readOnly))
@@ -412,7 +413,12 @@ bool PropertyGridModel::setData(const QModelIndex& index, const QVariant& value,
     } else {
         return false;
     }
+    const int rebuilds = m_rebuilds;
     const bool ok = m_commit(*n, text);
+    // The change may have refilled the page (the designer's selection or form changed with it):
+    // the node is gone then, and the new rows show what the model holds.
+    if (rebuilds != m_rebuilds)
+        return ok;
     // Whatever happened, show what the model holds now.
     n->known = false;
     emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(1));

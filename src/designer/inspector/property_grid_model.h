@@ -111,6 +111,7 @@ private:
     QColor m_background = Qt::white;
     std::vector<vcl::Component*> m_targets;
     GridNode m_root;
+    int m_rebuilds = 0; // a commit that refilled the page leaves its node alone
     Commit m_commit;
     HandlerTest m_handlerTest;
 };
