@@ -64,12 +64,13 @@ public:
     SilentUi silent;
 };
 
-// The control class with the most published properties.
+// The control class with the most published properties that a form can hold.
 const vcl::ClassInfo& richestControlClass()
 {
     const vcl::ClassInfo* best = nullptr;
     for (const vcl::ClassInfo* c : vcl::classes().classes())
         if (c->isControl() && c->streamable && !c->abstract && !c->tile && !c->ownedByParent &&
+            !c->inheritsFrom("TForm") &&
             (!best || c->publishedProperties().size() > best->publishedProperties().size()))
             best = c;
     return *best;

@@ -101,7 +101,9 @@ TfrmCustomEdit::TfrmCustomEdit(tools::ToolsUi& ui, QWidget* parent) : QDialog(pa
 void TfrmCustomEdit::setEditor(QWidget* editor)
 {
     m_editor = editor;
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, editor, 1);
+    // Above the buttons, below the tool bars.
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->count() - 1, editor, 1);
     editor->setFocus();
     auto call = [editor](const char* method) { QMetaObject::invokeMethod(editor, method); };
     connect(m_undo, &QAction::triggered, editor, [call] { call("undo"); });
@@ -250,8 +252,11 @@ TfrmRichEdit::TfrmRichEdit(tools::ToolsUi& ui, ColorBox::ColorChooser chooser, Q
     m_edit->setAcceptRichText(false); // pasted text takes the format at the caret
     m_edit->setTabChangesFocus(true);
 
-    QToolBar* bar = toolBar();
-    bar->addSeparator();
+    // The formatting has a tool bar of its own, below the file and edit commands.
+    auto* bar = new QToolBar(this);
+    bar->setObjectName("ToolBar2");
+    bar->setIconSize(toolBar()->iconSize());
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, bar);
     auto toggle = [&](const char* name, const QString& caption, const QKeySequence& key) {
         QAction* a = makeAction(this, bar, name, caption, key);
         a->setCheckable(true);
