@@ -2,6 +2,7 @@
 #include "designer/palette_panel.h"
 
 #include "components/artwork.h"
+#include "frame/hints.h"
 #include "frame/prompter.h"
 #include "frame/theme.h"
 #include "vcl/palette.h"
@@ -90,7 +91,9 @@ PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_list = new QListWidget(this);
     m_list->setObjectName("lbxControls");
-    m_list->setAccessibleName(QStringLiteral("Controls"));
+    frame::setAccessibleTexts(
+        m_list, QStringLiteral("Controls"),
+        QStringLiteral("The classes the designer puts on the form; Enter inserts the chosen one"));
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new EntryDelegate(this));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

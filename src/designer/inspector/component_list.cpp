@@ -2,6 +2,7 @@
 #include "designer/inspector/component_list.h"
 
 #include "components/artwork.h"
+#include "frame/hints.h"
 #include "vcl/component.h"
 
 #include <QAbstractItemView>
@@ -80,7 +81,10 @@ void ComponentListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 ComponentList::ComponentList(QWidget* parent) : QComboBox(parent), m_delegate(new ComponentListDelegate(this))
 {
     setObjectName("ComponentList");
-    setAccessibleName("Components");
+    frame::setAccessibleTexts(this, "Components",
+                              "The form and its components; choosing one selects it on the design form");
+    view()->setObjectName("ComponentListView");
+    frame::setAccessibleTexts(view(), "Component list", "The form and its components to choose from");
     setItemDelegate(m_delegate);
     setMaxVisibleItems(16);
     setIconSize(QSize(kPictureSize, kPictureSize));

@@ -2,6 +2,7 @@
 #include "designer/inspector/inspector_panel.h"
 
 #include "designer/inspector/quick_edit_menu.h"
+#include "frame/hints.h"
 #include "platform/settings.h"
 #include "script/event_handlers.h"
 #include "script/project_compile.h"
@@ -50,7 +51,12 @@ InspectorPanel::InspectorPanel(InspectorHost& host, QWidget* parent)
         auto* model = new PropertyGridModel(events);
         auto* grid = new PropertyGrid(model, page);
         grid->setObjectName(gridName);
-        grid->setAccessibleName(caption);
+        frame::setAccessibleTexts(
+            grid, caption,
+            events ? QStringLiteral("The events of the selected component; Enter or a double "
+                                    "click goes to the handler in the script")
+                   : QStringLiteral("The properties of the selected components and their "
+                                    "values; Enter or F2 edits a value"));
         grid->setSplitter(kInitialSplitter);
         box->addWidget(grid);
         m_pages->addTab(page, caption);
