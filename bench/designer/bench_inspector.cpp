@@ -51,7 +51,7 @@ public:
         theForm->setName("Form1");
     }
     vcl::Component* form() override { return theForm.get(); }
-    void selectComponent(vcl::Component&) override {}
+    bool selectComponent(vcl::Component&) override { return false; }
     void changeForm(const QString&, const std::function<void()>& change) override { change(); }
     void setModified() override {}
     std::vector<std::string> scriptLines() const override { return {}; }

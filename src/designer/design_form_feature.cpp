@@ -39,7 +39,12 @@ public:
         return m_feature.m_designForm && m_feature.m_designer->isAttached() ? m_feature.m_designer->form()
                                                                             : nullptr;
     }
-    void selectComponent(vcl::Component& component) override { m_feature.m_designer->select(&component); }
+    bool selectComponent(vcl::Component& component) override
+    {
+        // Every component of the form is on the surface (the non-visual ones as tiles).
+        m_feature.m_designer->select(&component);
+        return m_feature.m_designer->selection() == std::vector<vcl::Component*>{&component};
+    }
     void changeForm(const QString& text, const std::function<void()>& change) override
     {
         if (m_feature.m_designer->isAttached())

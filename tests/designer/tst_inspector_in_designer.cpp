@@ -21,7 +21,8 @@ namespace {
 const std::string kForm =
     formWith("  object Button1: TButton\n    Left = 16\n    Top = 16\n    Width = 75\n    Height = 25\n"
              "    Caption = 'Go'\n  end\n"
-             "  object Label1: TLabel\n    Left = 200\n    Top = 20\n    Caption = 'Hi'\n  end\n");
+             "  object Label1: TLabel\n    Left = 200\n    Top = 20\n    Caption = 'Hi'\n  end\n"
+             "  object Timer1: TTimer\n    Left = 300\n    Top = 200\n  end\n");
 
 struct InspectorStudio : DesignerStudio {
     InspectorStudio()
@@ -82,14 +83,34 @@ void TestInspectorInDesigner::followsTheDesignersSelection()
     QCOMPARE(s.panel().componentList()->placeholderText(), QString("2 items selected."));
     QVERIFY(!s.panel().pages()->isTabEnabled(1));
 
-    // Choosing in the component list selects in the designer.
+    // Choosing in the component list selects in the designer, a non-visual component too, which
+    // then stays in the inspector through a change.
     designer::inspector::ComponentList* list = s.panel().componentList();
-    const int label = list->indexOf(&s.c("Label1"));
-    QVERIFY(label >= 0);
-    list->setCurrentIndex(label);
-    emit list->activated(label);
+    auto choose = [&](const char* name) {
+        const int at = list->indexOf(&s.c(name));
+        QVERIFY(at >= 0);
+        list->setCurrentIndex(at);
+        emit list->activated(at);
+    };
+    choose("Label1");
     QCOMPARE(s.selectionNames(), QStringList{"Label1"});
     QCOMPARE(s.shownValue("Caption"), QString("Hi"));
+    choose("Timer1");
+    QCOMPARE(s.selectionNames(), QStringList{"Timer1"});
+    s.type("Interval", "250");
+    QCOMPARE(s.c("Timer1").integer("Interval"), 250);
+    QCOMPARE(s.panel().selection(), std::vector<vcl::Component*>{&s.c("Timer1")});
+
+    // The list's menu repeats the designer's submenus under "Popup Menu".
+    std::unique_ptr<QMenu> menu = s.panel().makeListMenu();
+    QMenu* popup = menu->findChild<QMenu*>("PopupMenu1");
+    QVERIFY(popup);
+    QStringList items;
+    for (QAction* a : popup->actions())
+        items << a->text();
+    QCOMPARE(items.first(), QString("Timer1: TTimer"));
+    for (QMenu* sub : s.menu().submenus())
+        QVERIFY(popup->actions().contains(sub->menuAction()));
 }
 
 void TestInspectorInDesigner::aChangeIsOneUndoCommandOfTheDesigner()

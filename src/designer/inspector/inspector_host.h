@@ -31,8 +31,9 @@ public:
 
     // The form being designed; nullptr while there is none.
     virtual vcl::Component* form() = 0;
-    // The component list chose a control: the designer selects it alone (and tells the inspector).
-    virtual void selectComponent(vcl::Component& component) = 0;
+    // The component list chose a component: the designer selects it alone and tells the inspector
+    // (true), or it cannot select it and the inspector shows the component by itself (false).
+    virtual bool selectComponent(vcl::Component& component) = 0;
 
     // Runs `change`, which edits the form's model, as one undo step named `text`, and marks the
     // project modified when it changed something. What `change` throws passes on; a change of the

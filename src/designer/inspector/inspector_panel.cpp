@@ -303,10 +303,10 @@ void InspectorPanel::chooseComponent(vcl::Component* component)
 {
     if (!component || m_testRun)
         return;
-    if (component->isControl()) {
-        m_host.selectComponent(*component);
+    // Shown by the inspector alone, a component would give way to the designer's selection with the
+    // next change of the form.
+    if (m_host.selectComponent(*component))
         return;
-    }
     m_selection = {component};
     refill();
 }

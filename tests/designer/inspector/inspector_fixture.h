@@ -48,7 +48,12 @@ public:
 
     // --- InspectorHost
     vcl::Component* form() override { return formPresent ? theForm.get() : nullptr; }
-    void selectComponent(vcl::Component& c) override { selected.push_back(&c); }
+    // Controls, as a designer without tiles for the other components would.
+    bool selectComponent(vcl::Component& c) override
+    {
+        selected.push_back(&c);
+        return c.isControl();
+    }
     void changeForm(const QString& text, const std::function<void()>& change) override
     {
         const std::vector<const void*> shape = formShape(*theForm);
