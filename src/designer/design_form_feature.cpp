@@ -47,8 +47,11 @@ public:
     }
     void changeForm(const QString& text, const std::function<void()>& change) override
     {
-        if (m_feature.m_designer->isAttached())
-            m_feature.m_designer->changeProperties(text, change);
+        if (!m_feature.m_designer->isAttached())
+            return;
+        m_feature.m_designer->changeProperties(text, change);
+        // Edit > Undo now takes back this change of the form.
+        m_feature.setAttention(true);
     }
     void setModified() override { m_frame.setModified(true); }
     std::vector<std::string> scriptLines() const override

@@ -119,11 +119,15 @@ void TestInspectorInDesigner::aChangeIsOneUndoCommandOfTheDesigner()
     s.click(s.rectOf("Button1").center());
     s.click(s.rectOf("Label1").center(), Qt::ShiftModifier);
     const std::string before = s.stream();
+    // The user was in the code editor last: Undo is the editor's until the inspector changes the form.
+    QTest::mouseClick(s.main->editor().viewport(), Qt::LeftButton);
+    QCOMPARE(s.feature().undoStack(), nullptr);
     s.type("Top", "60");
     QCOMPARE(s.c("Button1").integer("Top"), 60);
     QCOMPARE(s.c("Label1").integer("Top"), 60);
     QCOMPARE(s.d().undoStack()->count(), 1);
     QVERIFY(s.main->modified());
+    QCOMPARE(s.feature().undoStack(), s.d().undoStack()); // Edit > Undo takes it back
     // The design form shows the change at once.
     QCOMPARE(s.rectOf("Button1").top(), s.d().rectInForm(s.c("Label1")).top());
 
