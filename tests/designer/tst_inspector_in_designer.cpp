@@ -137,11 +137,27 @@ void TestInspectorInDesigner::aChangeIsOneUndoCommandOfTheDesigner()
     s.d().undoStack()->redo();
     QCOMPARE(s.shownValue("Top"), QString("60"));
 
+    // Typed, then the keyboard goes elsewhere: the value is committed.
+    QApplication::setActiveWindow(s.main.get());
+    const QModelIndex caption = s.cell(s.grid(), "Caption");
+    QTest::mouseClick(s.grid()->viewport(), Qt::LeftButton, {}, s.grid()->visualRect(caption).center());
+    ValueEditor* editor = s.grid()->currentEditor();
+    QVERIFY(editor);
+    editor->setFocus();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Left");
+    s.main->editor().setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(s.c("Button1").text("Caption"), std::string("Left"));
+    QCOMPARE(s.c("Label1").text("Caption"), std::string("Left"));
+    QCOMPARE(s.d().undoStack()->count(), 2);
+
     // A value the model refuses: its message, the old value kept, nothing recorded.
     s.type("Width", "wide");
     QCOMPARE(s.prompter.boxes.size(), 1);
     QCOMPARE(s.c("Button1").integer("Width"), 75);
-    QCOMPARE(s.d().undoStack()->count(), 1);
+    QCOMPARE(s.d().undoStack()->count(), 2);
 }
 
 void TestInspectorInDesigner::aRenameUndoneReadsTheFormBack()
