@@ -414,12 +414,7 @@ void DesignFormFeature::raiseWindows()
 
 void DesignFormFeature::testRunChanged(bool running)
 {
-    // The run shows the project's own form: the design form steps aside with the designer.
-    designFormDetached(running);
-}
-
-void DesignFormFeature::designFormDetached(bool detached)
-{
+    const bool detached = running;
     if (m_detachedForRun == detached)
         return;
     m_detachedForRun = detached;

@@ -9,8 +9,8 @@
 //
 // Modes: the designer is attached and active while a design form exists; inactive during a compile
 // (the frame's compiling flag, seen in updateCommandStates); detached while New or Open replace the
-// form, while a form file loads, and while a test run asks for it (StudioFrame::setDesignFormDetached,
-// which also hides the form); each re-attaches at its end, also when it fails.
+// form, while a form file loads, and while a test run runs (testRunChanged, which also hides the
+// form); each re-attaches at its end, also when it fails.
 //
 // Undo: Edit > Undo and Redo act on the designer's stack while the design form has the user's
 // attention (the user clicked it or chose Edited Form, and has not typed into or clicked the code
@@ -54,7 +54,6 @@ public:
     void raiseWindows() override;
     void updateCommandStates() override;
     void testRunChanged(bool running) override;
-    void designFormDetached(bool detached) override;
     QUndoStack* undoStack() const override;
     void themeChanged(const QColor& dockColor) override;
     QString helpKeyword() const override;

@@ -5,6 +5,7 @@
 #include "designer/design_form_window.h"
 #include "designer/form_designer.h"
 #include "designer/surface_accessible.h"
+#include "frame/hints.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,7 +38,10 @@ DesignSurface::DesignSurface(QWidget* window) : QWidget(window)
 {
     setObjectName("DesignSurface");
     installSurfaceAccessibility();
-    setAccessibleName(QStringLiteral("Form designer"));
+    frame::setAccessibleTexts(
+        this, QStringLiteral("Form designer"),
+        QStringLiteral("The form's components: Tab walks through them, arrows move, Shift+arrows "
+                       "resize, Del deletes, the context-menu key opens the commands"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -93,7 +93,9 @@ PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent)
     m_list->setObjectName("lbxControls");
     frame::setAccessibleTexts(
         m_list, QStringLiteral("Controls"),
-        QStringLiteral("The classes the designer puts on the form; Enter inserts the chosen one"));
+        QStringLiteral("The control classes to place on the form: choose one, then click the "
+                       "form, or press Enter to place it in the selected container; the "
+                       "context menu chooses a category"));
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new EntryDelegate(this));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -28,7 +28,7 @@ struct FileDialogRequest {
     QString filter; // Qt filter text: "Lumeni Zarerud (*.lmb);;*.*"
     QString defaultSuffix;
     bool overwritePrompt = false;
-    QString initialName; // the file name the dialog starts with, or empty
+    QString initialName = {}; // the file name the dialog starts with, or empty
     int filterIndex = 0; // the filter (0-based, in `filter`) the dialog starts with
     // When set, receives the index of the filter the user chose (a save as binary or as text).
     int* chosenFilter = nullptr;

@@ -170,10 +170,6 @@ public:
     virtual void endWork() = 0;
     // Asks every feature to enable or disable its commands for the current state.
     virtual void updateCommandStates() = 0;
-    // A test run hides the design form and detaches the form designer while the project runs
-    // (true), and brings both back when it ends (false; also when the run failed). Forwarded to
-    // every feature's designFormDetached().
-    virtual void setDesignFormDetached(bool detached) = 0;
     // Settings were changed outside the feature that reads them (the designer's grid on the
     // editor options' Designer page): forwarded to every feature's settingsChanged().
     virtual void settingsChanged() = 0;
@@ -261,8 +257,7 @@ public:
     virtual void started(bool openedFromCommandLine) { (void)openedFromCommandLine; }
 
     virtual void updateCommandStates() {}
-    // See StudioFrame::setDesignFormDetached and StudioFrame::settingsChanged.
-    virtual void designFormDetached(bool detached) { (void)detached; }
+    // See StudioFrame::settingsChanged.
     virtual void settingsChanged() {}
     // Edit > Undo and Redo act on the stack of the feature whose window has the user's attention
     // (the design form after the user clicked it), on the code editor while no feature offers one.

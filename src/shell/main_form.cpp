@@ -297,12 +297,6 @@ void TMainForm::updateCommandStates()
     updateUndoCommands();
 }
 
-void TMainForm::setDesignFormDetached(bool detached)
-{
-    for (const auto& feature : m_features)
-        feature->designFormDetached(detached);
-}
-
 void TMainForm::settingsChanged()
 {
     for (const auto& feature : m_features)

@@ -95,7 +95,6 @@ public:
     void beginWork() override { ++m_working; }
     void endWork() override;
     void updateCommandStates() override;
-    void setDesignFormDetached(bool detached) override;
     void settingsChanged() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
     void showHelpTopic(int topic) override { helpTopic(topic); }

@@ -483,11 +483,11 @@ void TestDesignerCommands::designerModes()
     QVERIFY(s.d().isActive());
 
     // A test run detaches the designer and hides the form until it ends.
-    s.main->setDesignFormDetached(true);
+    s.main->setTestRunActive(true);
     QVERIFY(!s.d().isAttached());
     QVERIFY(!s.main->designForm()->isVisible());
     QVERIFY(!s.feature().undoStack());
-    s.main->setDesignFormDetached(false);
+    s.main->setTestRunActive(false);
     QVERIFY(s.d().isActive());
     QVERIFY(s.main->designForm()->isVisible());
     s.click(s.rectOf("Edit1").center());
