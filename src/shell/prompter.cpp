@@ -116,7 +116,7 @@ QString finishDialog(QFileDialog& dialog, const FileDialogRequest& request)
 
 QString DesktopPrompter::openFileName(const FileDialogRequest& request)
 {
-    QFileDialog dialog(m_parent, request.title, QString(), request.filter);
+    QFileDialog dialog(m_parent, request.title, request.directory, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareDialog(dialog, request);
@@ -125,7 +125,7 @@ QString DesktopPrompter::openFileName(const FileDialogRequest& request)
 
 QString DesktopPrompter::saveFileName(const FileDialogRequest& request)
 {
-    QFileDialog dialog(m_parent, request.title, QString(), request.filter);
+    QFileDialog dialog(m_parent, request.title, request.directory, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.overwritePrompt)

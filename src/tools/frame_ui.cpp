@@ -17,6 +17,7 @@ frame::FileDialogRequest request(const FileRequest& r, bool save)
     out.filter = r.filter;
     out.defaultSuffix = r.defaultSuffix;
     out.overwritePrompt = save;
+    out.directory = r.directory;
     return out;
 }
 
