@@ -6,19 +6,20 @@
 #include "designer/design_surface.h"
 #include "designer/designer_menu.h"
 #include "designer/form_designer.h"
+#include "designer/inspector/inspector_host.h"
+#include "designer/inspector/inspector_panel.h"
+#include "designer/inspector/quick_edit_menu.h"
 #include "designer/palette_panel.h"
-#include "designer/panels.h"
 #include "editor/code_editor.h"
 #include "platform/settings.h"
 #include "project/project_model.h"
+#include "tools/frame_ui.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
-#include <QListWidget>
+#include <QColorDialog>
 #include <QMainWindow>
 #include <QMenu>
-#include <QTreeWidget>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -26,11 +27,94 @@ namespace designer {
 
 namespace st = platform::settings;
 
+// What the inspector asks of the studio, answered by the designer, the code editor and the frame.
+class DesignFormFeature::InspectorLink : public inspector::InspectorHost {
+public:
+    InspectorLink(DesignFormFeature& feature, frame::StudioFrame& frame)
+        : m_feature(feature), m_frame(frame), m_ui(frame)
+    {}
+
+    vcl::Component* form() override
+    {
+        return m_feature.m_designForm && m_feature.m_designer->isAttached() ? m_feature.m_designer->form()
+                                                                            : nullptr;
+    }
+    bool selectComponent(vcl::Component& component) override
+    {
+        // Every component of the form is on the surface (the non-visual ones as tiles).
+        m_feature.m_designer->select(&component);
+        return m_feature.m_designer->selection() == std::vector<vcl::Component*>{&component};
+    }
+    void changeForm(const QString& text, const std::function<void()>& change) override
+    {
+        if (!m_feature.m_designer->isAttached())
+            return;
+        m_feature.m_designer->changeProperties(text, change);
+        // Edit > Undo now takes back this change of the form.
+        m_feature.setAttention(true);
+    }
+    void setModified() override { m_frame.setModified(true); }
+    std::vector<std::string> scriptLines() const override
+    {
+        std::vector<std::string> out;
+        for (const QString& line : m_frame.editor().lines())
+            out.push_back(line.toStdString());
+        return out;
+    }
+    void appendScriptLines(const std::vector<std::string>& lines) override
+    {
+        editor::CodeEditor& e = m_frame.editor();
+        const QString eol = e.eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
+                            : e.eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
+                                                                     : QStringLiteral("\n");
+        // The new lines follow the last line of the text, whatever it holds.
+        QString added = e.text().isEmpty() ? QString() : eol;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            added += (i ? eol : QString()) + QString::fromStdString(lines[i]);
+        e.beginUndoAction();
+        e.append(added);
+        e.endUndoAction();
+    }
+    void showScriptLine(int line) override
+    {
+        m_feature.ShowEditor();
+        editor::CodeEditor& e = m_frame.editor();
+        e.setCaret(line, 1);
+        const long onScreen = e.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        e.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+                        static_cast<unsigned long>(std::max(0L, line - 1 - onScreen / 2)));
+    }
+    tools::ToolsUi& ui() override { return m_ui; }
+    bool chooseColor(QColor& color) override
+    {
+        QColorDialog dialog(color, &m_frame.window());
+        dialog.setObjectName("ColorDialog1");
+        if (m_frame.runDialog(dialog) != QDialog::Accepted)
+            return false;
+        color = dialog.currentColor();
+        return true;
+    }
+    bool designerActive() const override { return m_feature.m_designer->isActive(); }
+    void addDesignerMenus(QMenu& menu) override
+    {
+        m_feature.m_menu->prepare(*m_feature.m_designer);
+        for (QMenu* sub : m_feature.m_menu->submenus())
+            menu.addMenu(sub);
+    }
+
+private:
+    DesignFormFeature& m_feature;
+    frame::StudioFrame& m_frame;
+    tools::FrameUi m_ui;
+};
+
 DesignFormFeature::DesignFormFeature(QObject* parent) : frame::Feature(parent)
 {}
 
 DesignFormFeature::~DesignFormFeature()
 {
+    if (m_inspector)
+        m_inspector->setForm(nullptr);
     if (m_designer)
         m_designer->detach();
     delete m_designForm.data();
@@ -41,7 +125,8 @@ void DesignFormFeature::install(frame::StudioFrame& frame)
     m_frame = &frame;
     m_palette = new PalettePanel;
     frame.setPanelContent("pnlControls", m_palette);
-    m_inspector = new InspectorPanel;
+    m_link = std::make_unique<InspectorLink>(*this, frame);
+    m_inspector = new inspector::InspectorPanel(*m_link);
     frame.setPanelContent("pnlInspector", m_inspector);
     connect(frame.claimCommand("EditedForm1"), &QAction::triggered, this, &DesignFormFeature::ShowEditedForm);
 
@@ -56,7 +141,11 @@ void DesignFormFeature::install(frame::StudioFrame& frame)
         m_frame->setModified(true);
         refreshInspector(true);
     });
-    connect(m_designer, &FormDesigner::formReplaced, this, [this] { refreshInspector(true); });
+    connect(m_designer, &FormDesigner::formReplaced, this, [this] {
+        // The old tree is gone: the inspector lets go of it without touching it.
+        m_inspector->formReplaced(m_link->form());
+        refreshInspector(false);
+    });
     connect(m_designer, &FormDesigner::errorOccurred, this, [this](const QString& message) {
         const frame::DialogScope asking(*m_frame);
         m_frame->prompter().message(message, frame::lang("SERROR"), frame::MessageIcon::Error);
@@ -71,6 +160,7 @@ void DesignFormFeature::install(frame::StudioFrame& frame)
 
     m_menu = new DesignerMenu(&frame.window());
     connectMenu();
+    connectInspector();
 
     // Undo and Redo follow the user: to the design form when they click it or type there, back to
     // the code editor when they do so in the editor.
@@ -149,11 +239,30 @@ void DesignFormFeature::connectMenu()
     connect(m_menu->menu(), &QMenu::aboutToShow, this, [this] { m_menu->prepare(*m_designer); });
 }
 
+void DesignFormFeature::connectInspector()
+{
+    // The quick edit menu takes the place of the designer menu's own (empty) one.
+    QMenu* placeholder = m_menu->quickEdit();
+    m_quickEdit = new inspector::QuickEditMenu(*m_link, placeholder->title(), m_menu->menu());
+    m_quickEdit->setObjectName("QuickEdit1");
+    placeholder->setObjectName("QuickEditPlaceholder1");
+    m_menu->menu()->insertMenu(placeholder->menuAction(), m_quickEdit);
+    placeholder->menuAction()->setVisible(false);
+    connect(m_menu->menu(), &QMenu::aboutToShow, this, [this] {
+        m_quickEdit->prepare(m_designer->isActive() ? m_designer->selection()
+                                                    : std::vector<vcl::Component*>{});
+    });
+    // The events page colours the events whose handlers are in the script as the user types.
+    connect(&m_frame->editor(), &QsciScintilla::textChanged, m_inspector,
+            &inspector::InspectorPanel::scriptChanged);
+}
+
 void DesignFormFeature::showContextMenu(const QPoint& globalPos)
 {
     if (!m_designer->isActive())
         return;
     m_menu->prepare(*m_designer);
+    m_quickEdit->prepare(m_designer->selection());
     m_menu->menu()->popup(globalPos);
 }
 
@@ -173,11 +282,7 @@ void DesignFormFeature::setGrid(const GridSettings& grid)
 void DesignFormFeature::readSettings()
 {
     settingsChanged();
-    QTreeWidget* props = m_inspector->properties();
-    props->header()->resizeSection(0, st::general::Inspector1Splitter.read(props->header()->sectionSize(0)));
-    QTreeWidget* events = m_inspector->events();
-    events->header()->resizeSection(0,
-                                    st::general::Inspector2Splitter.read(events->header()->sectionSize(0)));
+    m_inspector->readSettings();
 }
 
 void DesignFormFeature::settingsChanged()
@@ -192,8 +297,7 @@ void DesignFormFeature::settingsChanged()
 
 void DesignFormFeature::writeSettings()
 {
-    st::general::Inspector1Splitter.write(m_inspector->properties()->header()->sectionSize(0));
-    st::general::Inspector2Splitter.write(m_inspector->events()->header()->sectionSize(0));
+    m_inspector->writeSettings();
     st::general::GridX.write(m_designer->grid().x);
     st::general::GridY.write(m_designer->grid().y);
 }
@@ -234,7 +338,9 @@ void DesignFormFeature::collectProject(project::Project& current)
 
 void DesignFormFeature::replaceDesignForm(std::unique_ptr<DesignFormModel> model)
 {
-    // The designer lets go of the old form before it goes; the new form starts a new history.
+    // The designer and the inspector let go of the old form before it goes; the new form starts a
+    // new history.
+    m_inspector->setForm(nullptr);
     m_designer->detach();
     m_designer->undoStack()->clear();
     if (m_designForm) {
@@ -282,10 +388,12 @@ void DesignFormFeature::refreshInspector(bool rebuild)
 {
     if (!m_inspector)
         return;
-    if (rebuild || !m_designForm)
-        m_inspector->showForm(m_designForm ? &m_designForm->model() : nullptr);
-    if (m_designForm && !m_designer->selection().empty())
-        m_inspector->showComponent(m_designer->selection().front());
+    m_inspector->setTestRunActive(m_frame->testRunActive());
+    vcl::Component* form = m_link->form();
+    m_inspector->setForm(form);
+    if (rebuild)
+        m_inspector->formModified();
+    m_inspector->setSelection(form ? m_designer->selection() : std::vector<vcl::Component*>{});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -342,6 +450,7 @@ void DesignFormFeature::updateCommandStates()
     m_frame->action("EditedForm1")->setEnabled(!m_frame->testRunActive());
     if (m_designer->isAttached())
         applyActiveState();
+    m_inspector->setTestRunActive(m_frame->testRunActive());
 }
 
 void DesignFormFeature::themeChanged(const QColor& dockColor)
@@ -352,11 +461,12 @@ void DesignFormFeature::themeChanged(const QColor& dockColor)
 
 QString DesignFormFeature::helpKeyword() const
 {
-    return m_inspector->hasFocusedRow() ? m_inspector->focusedRowName() : QString();
+    return m_inspector->helpKeyword();
 }
 
 void DesignFormFeature::closing()
 {
+    m_inspector->setForm(nullptr);
     m_designer->detach();
     if (m_designForm)
         m_designForm->allowClose();

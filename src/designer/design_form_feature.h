@@ -3,6 +3,10 @@
 // designer's context menu with its commands, form files, the Edited Form command, and the designer's
 // part of the project's lifecycle and of the settings.
 //
+// The Inspector panel (designer/inspector/) follows the designer's selection and form; its changes go
+// through changeProperties() as undo commands; the designer's context menu holds its quick edit menu.
+// While a test run is active the form is detached and the inspector and component list are empty.
+//
 // Modes: the designer is attached and active while a design form exists; inactive during a compile
 // (the frame's compiling flag, seen in updateCommandStates); detached while New or Open replace the
 // form, while a form file loads, and while a test run runs (testRunChanged, which also hides the
@@ -23,9 +27,13 @@
 
 namespace designer {
 
+namespace inspector {
+class InspectorPanel;
+class QuickEditMenu;
+} // namespace inspector
+
 class DesignerMenu;
 class FormDesigner;
-class InspectorPanel;
 class PalettePanel;
 class TAlignForm;
 
@@ -55,6 +63,8 @@ public:
     FormDesigner& designer() const { return *m_designer; }
     PalettePanel* palette() const { return m_palette; }
     DesignerMenu* contextMenu() const { return m_menu; }
+    inspector::InspectorPanel* inspector() const { return m_inspector; }
+    inspector::QuickEditMenu* quickEdit() const { return m_quickEdit; }
     TAlignForm* alignForm();
     // Changes the form's own values (Project Settings) as one undoable change.
     void changeForm(const QString& text, const std::function<void(DesignFormModel&)>& change);
@@ -82,12 +92,16 @@ private:
     void connectMenu();
     void showContextMenu(const QPoint& globalPos);
     void refreshInspector(bool rebuild);
+    void connectInspector();
     void setAttention(bool form);
     void applyActiveState();
 
     frame::StudioFrame* m_frame = nullptr;
     PalettePanel* m_palette = nullptr;
-    InspectorPanel* m_inspector = nullptr;
+    class InspectorLink;
+    std::unique_ptr<InspectorLink> m_link;
+    inspector::InspectorPanel* m_inspector = nullptr;
+    inspector::QuickEditMenu* m_quickEdit = nullptr;
     FormDesigner* m_designer = nullptr;
     DesignerMenu* m_menu = nullptr;
     TAlignForm* m_alignForm = nullptr;

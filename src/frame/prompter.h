@@ -28,11 +28,11 @@ struct FileDialogRequest {
     QString filter; // Qt filter text: "Lumeni Zarerud (*.lmb);;*.*"
     QString defaultSuffix;
     bool overwritePrompt = false;
+    QString directory = {};   // where the dialog starts; empty for the last place
     QString initialName = {}; // the file name the dialog starts with, or empty
-    int filterIndex = 0; // the filter (0-based, in `filter`) the dialog starts with
+    int filterIndex = 0;      // the filter (0-based, in `filter`) the dialog starts with
     // When set, receives the index of the filter the user chose (a save as binary or as text).
     int* chosenFilter = nullptr;
-    QString directory = {}; // where the dialog starts; empty for the last place
 };
 
 class Prompter : public project::Prompter {

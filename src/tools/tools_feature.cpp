@@ -4,6 +4,7 @@
 #include "platform/path_macros.h"
 #include "platform/settings.h"
 #include "tools/about_form.h"
+#include "tools/frame_ui.h"
 #include "tools/help_window.h"
 #include "tools/tip_form.h"
 #include "tools/tools_form.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMainWindow>
 
 namespace tools {
@@ -25,56 +25,6 @@ QString installDir()
 }
 
 } // namespace
-
-class ToolsFeature::FrameUi : public ToolsUi {
-public:
-    explicit FrameUi(frame::StudioFrame& frame) : m_frame(frame) {}
-
-    Answer ask(const QString& text, const QString& caption, Icon icon, Buttons buttons) override
-    {
-        // The frame's boxes have no question mark: a question shows the information icon.
-        const frame::MessageIcon shown = icon == Icon::Error     ? frame::MessageIcon::Error
-                                         : icon == Icon::Warning ? frame::MessageIcon::Warning
-                                                                 : frame::MessageIcon::Information;
-        const frame::DialogScope open(m_frame);
-        const frame::BoxAnswer answer = m_frame.prompter().ask(
-            text, caption, shown,
-            buttons == Buttons::YesNo ? frame::BoxButtons::YesNo : frame::BoxButtons::Ok);
-        return answer == frame::BoxAnswer::Yes  ? Answer::Yes
-               : answer == frame::BoxAnswer::Ok ? Answer::Ok
-                                                : Answer::No;
-    }
-    QString openFileName(const FileRequest& r) override
-    {
-        const frame::DialogScope open(m_frame);
-        return m_frame.prompter().openFileName({r.title, r.filter, r.defaultSuffix, false, r.directory});
-    }
-    QString saveFileName(const FileRequest& r) override
-    {
-        const frame::DialogScope open(m_frame);
-        return m_frame.prompter().saveFileName({r.title, r.filter, r.defaultSuffix, true, r.directory});
-    }
-    bool chooseFont(QFont& font) override
-    {
-        const frame::DialogScope open(m_frame);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
-        if (ok)
-            font = chosen;
-        return ok;
-    }
-    int execDialog(QDialog& dialog) override { return m_frame.runDialog(dialog); }
-    bool openUrl(const QUrl& url) override { return m_frame.prompter().openUrl(url); }
-    bool startDetached(const QString& program, const QStringList& arguments) override
-    {
-        return m_frame.prompter().startDetached(program, arguments);
-    }
-    void beep() override { QApplication::beep(); }
-    void showHelpTopic(int topic) override { m_frame.showHelpTopic(topic); }
-
-private:
-    frame::StudioFrame& m_frame;
-};
 
 ToolsFeature::ToolsFeature(QObject* parent) : frame::Feature(parent)
 {}

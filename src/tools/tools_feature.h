@@ -41,10 +41,8 @@ public:
     void showHelp(const QUrl& url);
 
 private:
-    class FrameUi;
-
     frame::StudioFrame* m_frame = nullptr;
-    std::unique_ptr<FrameUi> m_ui;
+    std::unique_ptr<ToolsUi> m_ui;
     QPointer<HelpWindow> m_help;
 };
 

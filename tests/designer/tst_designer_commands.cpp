@@ -3,6 +3,7 @@
 // the designer's modes, where the keyboard goes, the grid settings and placeholders kept through a
 // saved project.
 #include "designer/align_dialog.h"
+#include "designer/inspector/quick_edit_menu.h"
 #include "designer_fixture.h"
 #include "editor/code_editor.h"
 #include "platform/settings.h"
@@ -109,7 +110,9 @@ void TestDesignerCommands::contextMenuFollowsTheSelection()
     // Copy and cut follow what may be copied; paste what the clipboard holds.
     const bool copyable = !chosen.empty() && (chosen.size() > 1 || !(locks & vcl::NoCopy));
     QCOMPARE(s.menu().action("Copy111")->isEnabled(), copyable);
-    QVERIFY(s.menu().action("QuickEditEmpty1")->isVisible());
+    // The quick edit menu has entries for one selected component only (the form alone counts).
+    emit s.menu().menu()->aboutToShow();
+    QCOMPARE(s.feature().quickEdit()->entry("(Empty)") != nullptr, s.d().selection().size() != 1);
 }
 
 // Align to grid, the z-order and Visible mark the project modified even where nothing changed;
