@@ -71,27 +71,29 @@ template <bool Width> void setDimension(Runtime&, HostCall& c)
     const std::int64_t value = c.arg(0).asInt();
     if (value < 0 || value > 32768)
         throw RuntimeError("Invalid picture size");
-    const QSize old = p.decoded().isDecoded() ? p.decoded().image.size() : QSize(0, 0);
-    const QSize size =
-        Width ? QSize(static_cast<int>(value), old.height()) : QSize(old.width(), static_cast<int>(value));
+    const bool decoded = p.decoded().isDecoded();
+    const QSize old = decoded ? p.decoded().image.size() : p.graphicState().emptySize;
+    const int v = static_cast<int>(value);
+    const QSize size = Width ? QSize(v, old.height()) : QSize(old.width(), v);
     if (size == old)
         return;
+    p.graphicState().modified = true;
     if (size.isEmpty()) {
-        // A picture without area is an empty one.
-        if (!old.isEmpty())
+        // A picture without area is an empty one that remembers its other side.
+        if (decoded)
             p.store({});
-        p.graphicState().modified = true;
+        p.graphicState().emptySize = size;
         return;
     }
+    p.graphicState().emptySize = QSize(0, 0);
     QImage next(size, QImage::Format_RGB32);
     next.fill(Qt::white);
-    if (!old.isEmpty()) {
+    if (decoded) {
         QPainter painter(&next);
         painter.drawImage(0, 0, p.canvasImage(old));
     }
     p.canvasImage(size) = next;
     p.changed();
-    p.graphicState().modified = true;
 }
 void modified(Runtime&, HostCall& c)
 {

@@ -274,13 +274,16 @@ void empty(Runtime&, HostCall& c)
 {
     c.result = Value::boolean(picture(c).stored().empty());
 }
+// An empty picture answers the size a script gave it so far (Width := before Height :=).
 void width(Runtime&, HostCall& c)
 {
-    c.result = Value::integer(picture(c).decoded().image.width());
+    const QImage image = picture(c).decoded().image;
+    c.result = Value::integer(image.isNull() ? picture(c).graphicState().emptySize.width() : image.width());
 }
 void height(Runtime&, HostCall& c)
 {
-    c.result = Value::integer(picture(c).decoded().image.height());
+    const QImage image = picture(c).decoded().image;
+    c.result = Value::integer(image.isNull() ? picture(c).graphicState().emptySize.height() : image.height());
 }
 
 // The routines on images of the form.

@@ -60,6 +60,7 @@ public:
         bool transparent = false;
         std::optional<std::int64_t> transparentColor; // tmFixed when set, else the corner pixel
         std::optional<std::int64_t> pixelFormat;      // as last set; else from the image
+        QSize emptySize{0, 0};                        // given to an empty picture, one side still 0
     };
     GraphicState& graphicState() { return m_graphicState; }
 
