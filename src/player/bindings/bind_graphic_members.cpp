@@ -8,6 +8,7 @@
 #include "player/bindings/host_objects.h"
 #include "player/bindings/runtime.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -22,9 +23,17 @@ struct Handles {
     std::map<std::int64_t, pascal::ObjectRef> byHandle;
     std::int64_t next = 0x1000;
 };
+// The objects kept for their handles go while the application still exists.
+void releaseHandles();
 Handles& handles()
 {
     static Handles h;
+    static const bool registered = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(releaseHandles);
+        return true;
+    }();
+    (void)registered;
     return h;
 }
 
@@ -289,6 +298,13 @@ std::map<const pascal::HostObject*, Extras>& extras()
 {
     static std::map<const pascal::HostObject*, Extras> e;
     return e;
+}
+
+void releaseHandles()
+{
+    handles().byObject.clear();
+    handles().byHandle.clear();
+    extras().clear();
 }
 Extras& extrasOf(pascal::HostObject* o)
 {

@@ -172,9 +172,29 @@ struct Tray {
     QString hint;
     pascal::ObjectRef popup; // the TPopupMenu the script set
 };
+// The tray icon, its menu and the added cursors go while the application still exists.
+Tray& tray();
+std::vector<QCursor>& addedCursors();
+void releaseDesktopObjects()
+{
+    Tray& t = tray();
+    t.icon.reset();
+    t.menu.reset();
+    t.popup = pascal::ObjectRef();
+    addedCursors().clear();
+}
+void registerRelease()
+{
+    static const bool registered = [] {
+        qAddPostRoutine(releaseDesktopObjects);
+        return true;
+    }();
+    (void)registered;
+}
 Tray& tray()
 {
     static Tray t;
+    registerRelease();
     return t;
 }
 QSystemTrayIcon& trayIcon()
@@ -727,6 +747,7 @@ void isProtectedSystemFile(Runtime&, HostCall& c)
 std::vector<QCursor>& addedCursors()
 {
     static std::vector<QCursor> cursors;
+    registerRelease();
     return cursors;
 }
 // AddCursor(Filename): a cursor from a picture file; its number (1, 2 ...) for SetDefaultCursor.
