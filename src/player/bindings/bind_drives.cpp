@@ -218,7 +218,11 @@ void copyDirectory(Runtime&, HostCall& c)
         return;
     }
     fs::create_directories(target, ec);
-    fs::copy(from, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    // Links are copied as links, so one that points elsewhere does not pull its target in.
+    fs::copy(from, target,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing |
+                 fs::copy_options::copy_symlinks,
+             ec);
     c.result = Value::boolean(!ec);
 }
 

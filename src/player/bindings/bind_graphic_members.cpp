@@ -73,12 +73,15 @@ PictureObject& pictureSelf(const HostCall& c)
 
 // ---- TGraphic
 
+constexpr std::int64_t kMaxSide = 16384;
+constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26; // 256 MB as 32-bit pixels
+
 // Width := and Height := crop or extend the picture (new parts white), as a bitmap.
 template <bool Width> void setDimension(Runtime&, HostCall& c)
 {
     PictureObject& p = pictureSelf(c);
     const std::int64_t value = c.arg(0).asInt();
-    if (value < 0 || value > 32768)
+    if (value < 0 || value > kMaxSide)
         throw RuntimeError("Invalid picture size");
     const bool decoded = p.decoded().isDecoded();
     const QSize old = decoded ? p.decoded().image.size() : p.graphicState().emptySize;
@@ -95,7 +98,11 @@ template <bool Width> void setDimension(Runtime&, HostCall& c)
         return;
     }
     p.graphicState().emptySize = QSize(0, 0);
+    if (static_cast<std::int64_t>(size.width()) * size.height() > kMaxPixels)
+        throw RuntimeError("Invalid picture size");
     QImage next(size, QImage::Format_RGB32);
+    if (next.isNull())
+        throw RuntimeError("Out of memory for a picture of that size");
     next.fill(Qt::white);
     if (decoded) {
         QPainter painter(&next);

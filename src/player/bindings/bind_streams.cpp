@@ -71,9 +71,10 @@ platform::File& openFile(const std::shared_ptr<platform::File>& f)
 std::string FileStreamObject::read(std::int64_t n)
 {
     platform::File& f = openFile(m_file);
+    // Never more than the file holds past the position, whatever count the script gives.
+    n = std::min({n, kMaxStreamBytes, size() - m_position});
     if (n <= 0)
         return {};
-    n = std::min(n, kMaxStreamBytes);
     std::string out(static_cast<std::size_t>(n), '\0');
     std::size_t got = 0;
     try {
