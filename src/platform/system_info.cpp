@@ -373,6 +373,16 @@ bool fileIsOpenAnywhere(const fs::path& file)
     return false;
 }
 
+bool userMayRead(const fs::path& path)
+{
+    return ::access(path.c_str(), R_OK) == 0;
+}
+
+bool userMayWrite(const fs::path& path)
+{
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 std::optional<FileTimes> fileTimes(const fs::path& file)
 {
     FileTimes t;

@@ -85,6 +85,10 @@ std::optional<bool> lockKeyState(LockKey key);
 // Whether any process this user may look into holds `file` open (scans /proc/*/fd).
 bool fileIsOpenAnywhere(const std::filesystem::path& file);
 
+// Whether this user may read, or change, the file or folder.
+bool userMayRead(const std::filesystem::path& path);
+bool userMayWrite(const std::filesystem::path& path);
+
 struct FileTimes {
     std::optional<std::time_t> creation; // when the file system records it
     std::time_t lastAccess = 0, lastWrite = 0;

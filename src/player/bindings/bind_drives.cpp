@@ -21,7 +21,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -97,13 +96,13 @@ void diskInDrive(Runtime&, HostCall& c)
 {
     const auto v = volumeOf(c.arg(0).asInt());
     std::error_code ec;
-    c.result = Value::boolean(v && fs::is_directory(v->mountPoint, ec) &&
-                              ::access(v->mountPoint.c_str(), R_OK) == 0);
+    c.result =
+        Value::boolean(v && fs::is_directory(v->mountPoint, ec) && platform::userMayRead(v->mountPoint));
 }
 void diskWriteProtected(Runtime&, HostCall& c)
 {
     const auto v = volumeOf(c.arg(0).asInt());
-    c.result = Value::boolean(v && (v->readOnly || ::access(v->mountPoint.c_str(), W_OK) != 0));
+    c.result = Value::boolean(v && (v->readOnly || !platform::userMayWrite(v->mountPoint)));
 }
 // A = 0, B = 1, C = 2 ... as the letters' places in the alphabet.
 void driveLetterToIndex(Runtime&, HostCall& c)

@@ -3,6 +3,7 @@
 // and icons, named mutexes and shared-file counts, variables that outlive a run, and components as
 // text.
 #include "pascal/runtime_error.h"
+#include "platform/file_handle.h"
 #include "platform/path_macros.h"
 #include "platform/registry.h"
 #include "platform/system_folders.h"
@@ -670,7 +671,7 @@ void createShellLink(Runtime&, HostCall& c)
     const fs::path target = nativePath(str(c, 2));
     const std::string params = oneLine(str(c, 3));
     std::error_code ec;
-    const bool program = fs::is_regular_file(target, ec) && ::access(target.c_str(), X_OK) == 0;
+    const bool program = fs::is_regular_file(target, ec) && platform::isExecutableFile(target);
     std::string text = "[Desktop Entry]\nType=Application\nName=" +
                        (description.empty() ? target.stem().string() : description) + "\n";
     if (!description.empty())
@@ -739,7 +740,7 @@ void isProtectedSystemFile(Runtime&, HostCall& c)
     for (const char* root : {"/usr/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/etc/", "/boot/"})
         if (p.string().starts_with(root))
             system = true;
-    c.result = Value::boolean(system && fs::exists(p, ec) && ::access(p.c_str(), W_OK) != 0);
+    c.result = Value::boolean(system && fs::exists(p, ec) && !platform::userMayWrite(p));
 }
 
 // ---- cursors
