@@ -360,6 +360,17 @@ TEST(SystemBindings, BitmapSizesHandlesFormatsAndStreams)
     EXPECT_EQ(shown, want);
 }
 
+// Without a screen the pickers of this family count as cancelled instead of waiting for a user.
+TEST(SystemBindings, PickersWithoutAScreenAreCancelled)
+{
+    const std::vector<std::string> shown =
+        run("  F := SelectFont(Label1.Font); ShowMessage(BoolToStr(F = Label1.Font));\n"
+            "  ShowMessage(BoolToStr(PrinterSetupDialog));\n"
+            "  FileOpenWithDialog('/tmp/x.txt');\n",
+            "var F: TFont;");
+    EXPECT_EQ(shown, (std::vector<std::string>{"True", "False"}));
+}
+
 TEST(SystemBindings, NamesWithoutACounterpartSaySo)
 {
     ScriptRun r(kForm, "begin end.");

@@ -62,6 +62,14 @@ std::string folderText(const fs::path& p)
     return platform::withoutTrailingSeparator(p.string());
 }
 
+// Whether a dialog can be shown to someone: without a screen (offscreen, CI) the dialogs here count
+// as cancelled, as the runtime's other dialogs do.
+bool canShowDialogs()
+{
+    const QString p = QGuiApplication::platformName();
+    return !p.startsWith("offscreen") && !p.startsWith("minimal") && !p.startsWith("vnc");
+}
+
 // ---- printers
 
 // Qt's paper sources as the bin numbers scripts know (DMBIN_UPPER 1 ... DMBIN_FORMSOURCE 15).
@@ -146,6 +154,10 @@ template <bool X> void millimetresToPixels(Runtime&, HostCall& c)
 }
 void printerSetupDialog(Runtime&, HostCall& c)
 {
+    if (!canShowDialogs()) {
+        c.result = Value::boolean(false);
+        return;
+    }
     QPrinter printer;
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(QObject::tr("Print Setup"));
@@ -360,7 +372,8 @@ void selectFont(Runtime&, HostCall& c)
     if (auto v = read("Size"); v && v->integer > 0)
         font.setPointSize(static_cast<int>(v->integer));
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, nullptr, QObject::tr("Font"));
+    const QFont chosen =
+        canShowDialogs() ? QFontDialog::getFont(&ok, font, nullptr, QObject::tr("Font")) : font;
     if (!ok) {
         c.result = c.arg(0);
         return;
@@ -608,6 +621,8 @@ void getAssociatedProgram(Runtime&, HostCall& c)
 // FileOpenWithDialog(Filename): asks for a program and opens the file with it.
 void fileOpenWithDialog(Runtime&, HostCall& c)
 {
+    if (!canShowDialogs())
+        return;
     const QString file = QString::fromStdString(nativePath(str(c, 0)).string());
     const QString program =
         QFileDialog::getOpenFileName(nullptr, QObject::tr("Open With"), QStringLiteral("/usr/bin"));
