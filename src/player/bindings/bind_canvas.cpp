@@ -38,6 +38,7 @@ public:
     void scriptFree() override {}
 
     PictureObject& picture() const { return *static_cast<PictureObject*>(m_surface.get()); }
+    void setSurface(pascal::ObjectRef surface) { m_surface = std::move(surface); }
     QImage& image() { return picture().canvasImage(m_emptySize); }
     void changed() { picture().changed(); }
     PictureObject::CanvasState& state() const { return picture().canvasState(); }
@@ -350,6 +351,26 @@ void stretchDraw(Runtime&, HostCall& c)
     p.end();
     cv.changed();
 }
+// The raster operations of CopyMode that painting here can do (cmSrcCopy for the others).
+QPainter::CompositionMode compositionFor(std::int64_t copyMode)
+{
+    switch (copyMode) {
+    case 0x8800C6: // cmSrcAnd
+        return QPainter::RasterOp_SourceAndDestination;
+    case 0xEE0086: // cmSrcPaint
+        return QPainter::RasterOp_SourceOrDestination;
+    case 0x660046: // cmSrcInvert
+        return QPainter::RasterOp_SourceXorDestination;
+    case 0x330008: // cmNotSrcCopy
+        return QPainter::RasterOp_NotSource;
+    case 0x440328: // cmSrcErase
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case 0x1100A6: // cmNotSrcErase
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
 void copyRect(Runtime&, HostCall& c)
 {
     auto* from = c.arg(1).objectAs<CanvasObject>();
@@ -358,6 +379,7 @@ void copyRect(Runtime&, HostCall& c)
     const QImage source = from->image().copy(rectArg(c, 2));
     CanvasObject& cv = canvas(c);
     QPainter p(&cv.image());
+    p.setCompositionMode(compositionFor(cv.state().copyMode));
     p.drawImage(rectArg(c, 0), source);
     p.end();
     cv.changed();
@@ -446,6 +468,34 @@ void bitmapCanvas(Runtime&, HostCall& c)
     c.result = Value::object(new CanvasObject(pascal::ObjectRef(bitmap), QSize(1, 1)));
 }
 
+// TCanvas.Create: a canvas of its own, drawing on a bitmap of its own.
+void createCanvas(Runtime& rt, HostCall& c)
+{
+    const Value bitmap = makeGraphicObject(rt, vcl::classes().classNamed("TBitmap"));
+    c.result = Value::object(new CanvasObject(pascal::ObjectRef(bitmap.asObject()), QSize(1, 1)));
+}
+void copyMode(Runtime&, HostCall& c)
+{
+    c.result = Value::integer(canvas(c).state().copyMode);
+}
+void setCopyMode(Runtime&, HostCall& c)
+{
+    canvas(c).state().copyMode = c.arg(0).asInt();
+}
+// A canvas's handle is the number of the picture it draws on (the bitmap's Handle).
+void canvasHandle(Runtime&, HostCall& c)
+{
+    c.result = Value::integer(graphicHandle(&canvas(c).picture()));
+}
+// Setting it makes the canvas draw on the picture with that handle.
+void setCanvasHandle(Runtime&, HostCall& c)
+{
+    auto* target = dynamic_cast<PictureObject*>(objectOfGraphicHandle(c.arg(0).asInt()));
+    if (!target)
+        throw RuntimeError("Invalid handle");
+    canvas(c).setSurface(pascal::ObjectRef(target));
+}
+
 void colorToRgb(Runtime&, HostCall& c)
 {
     const QColor q = components::toQColor(c.arg(0).asInt());
@@ -489,6 +539,11 @@ constexpr BindingRow kRows[] = {
     setter("TCanvas", "Font", assignPart<&CanvasObject::font>),
     getter("TImage", "Canvas", imageCanvas),
     getter("TBitmap", "Canvas", bitmapCanvas),
+    method("TCanvas", "Create", createCanvas),
+    getter("TCanvas", "CopyMode", copyMode),
+    setter("TCanvas", "CopyMode", setCopyMode),
+    getter("TCanvas", "Handle", canvasHandle),
+    setter("TCanvas", "Handle", setCanvasHandle),
     routine("ColorToRGB", colorToRgb),
 };
 

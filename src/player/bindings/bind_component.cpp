@@ -5,6 +5,7 @@
 #include "player/bindings/graphics_objects.h"
 #include "player/bindings/model_values.h"
 #include "player/bindings/runtime.h"
+#include "player/bindings/stream_objects.h"
 #include "player/bindings/strings_object.h"
 #include "vcl/class_registry.h"
 
@@ -45,6 +46,10 @@ void createObject(Runtime& rt, HostCall& c)
             c.result = Value::object(new OwnPersistentObject(*info));
             return;
         }
+    }
+    if (pascal::HostObject* o = makeStreamOrBits(cls)) {
+        c.result = Value::object(o);
+        return;
     }
     throw RuntimeError(cls + ".Create is not implemented yet");
 }

@@ -147,21 +147,26 @@ void PictureObject::loadFile(const std::string& file)
         platform::readWholeFile(platform::pathFromText(file), kMaxFileBytes);
     if (!bytes)
         throw RuntimeError("Cannot open file \"" + file + "\"");
-    QByteArray data(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    loadData(*bytes, file);
+}
+
+void PictureObject::loadData(const std::string& bytes, const std::string& source)
+{
+    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     const QImage image = reader.read();
     if (image.isNull())
-        throw RuntimeError("Unknown picture file extension or format (" + file + ")");
+        throw RuntimeError("Unknown picture file extension or format (" + source + ")");
     const QString cls = graphicClassFor(format);
     if (m_kind == GraphicData::Picture && !cls.isEmpty() && cls != "TBitmap") {
         // The file's own bytes behind the class name, as a form keeps such a picture.
         const QByteArray name = cls.toLatin1();
         std::string out(1, static_cast<char>(name.size()));
         out.append(name.constData(), static_cast<std::size_t>(name.size()));
-        store(out + *bytes);
+        store(out + bytes);
         return;
     }
     store(components::encodePicture(image, m_kind == GraphicData::Icon && format != "ico" ? GraphicData::Icon
@@ -169,6 +174,12 @@ void PictureObject::loadFile(const std::string& file)
 }
 
 void PictureObject::saveFile(const std::string& file) const
+{
+    if (!platform::writeFileAtomically(platform::pathFromText(file), fileData()))
+        throw RuntimeError("Cannot create file \"" + file + "\"");
+}
+
+std::string PictureObject::fileData() const
 {
     const components::StoredPicture p = decoded();
     if (p.isEmpty())
@@ -185,8 +196,7 @@ void PictureObject::saveFile(const std::string& file) const
     } else {
         bytes = p.bytes;
     }
-    if (!platform::writeFileAtomically(platform::pathFromText(file), bytes))
-        throw RuntimeError("Cannot create file \"" + file + "\"");
+    return bytes;
 }
 
 pascal::Value pictureOf(Runtime& rt, vcl::Component& component, const std::string& path,
@@ -264,13 +274,16 @@ void empty(Runtime&, HostCall& c)
 {
     c.result = Value::boolean(picture(c).stored().empty());
 }
+// An empty picture answers the size a script gave it so far (Width := before Height :=).
 void width(Runtime&, HostCall& c)
 {
-    c.result = Value::integer(picture(c).decoded().image.width());
+    const QImage image = picture(c).decoded().image;
+    c.result = Value::integer(image.isNull() ? picture(c).graphicState().emptySize.width() : image.width());
 }
 void height(Runtime&, HostCall& c)
 {
-    c.result = Value::integer(picture(c).decoded().image.height());
+    const QImage image = picture(c).decoded().image;
+    c.result = Value::integer(image.isNull() ? picture(c).graphicState().emptySize.height() : image.height());
 }
 
 // The routines on images of the form.

@@ -23,11 +23,19 @@ constexpr SubjectTable kSubjects[] = {
     iniBindings,       registryBindings, shellBindings,   desktopBindings,  programBindings,
 };
 
+// The system around the program (drives, network, printers, the tray ...), streams and handles.
+constexpr SubjectTable kSystemSubjects[] = {driveBindings,   streamBindings,  systemBindings,
+                                            networkBindings, archiveBindings, sysShellBindings,
+                                            bitmapBindings};
+
 const std::unordered_map<std::string, BindingFn>& rowIndex()
 {
     static const auto index = [] {
         std::unordered_map<std::string, BindingFn> m;
         for (SubjectTable table : kSubjects)
+            for (const BindingRow& row : table())
+                m.emplace(bindingKey(row), row.fn);
+        for (SubjectTable table : kSystemSubjects)
             for (const BindingRow& row : table())
                 m.emplace(bindingKey(row), row.fn);
         return m;

@@ -68,6 +68,13 @@ std::span<const BindingRow> registryBindings();  // the registry routines on the
 std::span<const BindingRow> shellBindings();     // path macros, opening files, processes
 std::span<const BindingRow> desktopBindings();   // clipboard, screen, mouse, Sleep
 std::span<const BindingRow> programBindings();   // parameters, ExitProcess, the debugger link
+std::span<const BindingRow> driveBindings();     // drives and volumes, file times and versions
+std::span<const BindingRow> streamBindings();    // streams, TBits, TObject and TComponent extras
+std::span<const BindingRow> systemBindings();    // system version, memory, processors, devices
+std::span<const BindingRow> networkBindings();   // host names, addresses, downloads
+std::span<const BindingRow> archiveBindings();   // zip archives
+std::span<const BindingRow> sysShellBindings();  // printers, tray, fonts, shell dialogs, mutexes
+std::span<const BindingRow> bitmapBindings();    // handles, formats and sizes of the graphics classes
 
 // The key the interpreter asks for ("SHOWMESSAGE", "TSTRINGS.ADD", "TCONTROL.CAPTION:GET").
 std::string bindingKey(const BindingRow& row);

@@ -35,6 +35,9 @@ public:
     void loadFile(const std::string& file);
     // The graphic's own data (a bitmap, a JPEG ...) as a file.
     void saveFile(const std::string& file) const;
+    // The same from and to bytes in memory (a stream); `source` names them in messages.
+    void loadData(const std::string& bytes, const std::string& source);
+    std::string fileData() const;
 
     // The image a canvas draws on: the picture as a bitmap, or a white one of `emptySize` for an
     // empty picture. changed() hands the drawing to the model once control is back in the event loop.
@@ -47,8 +50,19 @@ public:
     struct CanvasState {
         pascal::ObjectRef pen, brush, font;
         QPoint penPos;
+        std::int64_t copyMode = 0xCC0020; // cmSrcCopy
     };
     CanvasState& canvasState();
+
+    // What TGraphic and TBitmap keep besides the picture itself.
+    struct GraphicState {
+        bool modified = false;
+        bool transparent = false;
+        std::optional<std::int64_t> transparentColor; // tmFixed when set, else the corner pixel
+        std::optional<std::int64_t> pixelFormat;      // as last set; else from the image
+        QSize emptySize{0, 0};                        // given to an empty picture, one side still 0
+    };
+    GraphicState& graphicState() { return m_graphicState; }
 
 private:
     vcl::Component& component() const;
@@ -62,6 +76,7 @@ private:
     std::optional<QImage> m_canvas;
     bool m_dirty = false;
     std::optional<CanvasState> m_canvasState;
+    GraphicState m_graphicState;
 };
 
 // The picture object of a picture or graphic property of a component (one per property).
@@ -72,5 +87,12 @@ pascal::Value makeGraphicObject(Runtime& rt, const vcl::ClassInfo& cls);
 bool isGraphicObject(const pascal::HostObject* object);
 // Copies the picture of `source` into `target` (both picture objects; a nil source empties it).
 void assignPicture(const pascal::Value& target, const pascal::Value& source);
+
+// The opaque number scripts see as the Handle of a bitmap, font, pen, brush or canvas picture: the
+// same number for the same object during the run, never 0. An object whose handle was asked for is
+// kept for the rest of the run so the number stays valid.
+std::int64_t graphicHandle(pascal::HostObject* object);
+// The object of a handle, or nullptr for a number that is none.
+pascal::HostObject* objectOfGraphicHandle(std::int64_t handle);
 
 } // namespace player
