@@ -23,11 +23,19 @@ constexpr SubjectTable kSubjects[] = {
     iniBindings,       registryBindings, shellBindings,   desktopBindings,  programBindings,
 };
 
+// Sound, media, web pages, speech, and what has no counterpart here.
+constexpr SubjectTable kMediaSubjects[] = {
+    audioBindings, playListBindings, cdBindings, speechBindings, mediaBindings, webBindings, oleBindings,
+};
+
 const std::unordered_map<std::string, BindingFn>& rowIndex()
 {
     static const auto index = [] {
         std::unordered_map<std::string, BindingFn> m;
         for (SubjectTable table : kSubjects)
+            for (const BindingRow& row : table())
+                m.emplace(bindingKey(row), row.fn);
+        for (SubjectTable table : kMediaSubjects)
             for (const BindingRow& row : table())
                 m.emplace(bindingKey(row), row.fn);
         return m;

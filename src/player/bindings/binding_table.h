@@ -68,6 +68,13 @@ std::span<const BindingRow> registryBindings();  // the registry routines on the
 std::span<const BindingRow> shellBindings();     // path macros, opening files, processes
 std::span<const BindingRow> desktopBindings();   // clipboard, screen, mouse, Sleep
 std::span<const BindingRow> programBindings();   // parameters, ExitProcess, the debugger link
+std::span<const BindingRow> audioBindings();     // music and sounds on the audio engine
+std::span<const BindingRow> playListBindings();  // the internal play list
+std::span<const BindingRow> cdBindings();        // CD audio and the drives' trays
+std::span<const BindingRow> speechBindings();    // text to speech
+std::span<const BindingRow> mediaBindings();     // the media panel, the media player, animation clips
+std::span<const BindingRow> webBindings();       // the web browser
+std::span<const BindingRow> oleBindings();       // Flash, agent characters, COM objects: not here
 
 // The key the interpreter asks for ("SHOWMESSAGE", "TSTRINGS.ADD", "TCONTROL.CAPTION:GET").
 std::string bindingKey(const BindingRow& row);
