@@ -2,18 +2,24 @@
 // SDL's dummy output, the media panel on Qt Multimedia (skipped, with the reason, where the backend
 // cannot load a file offscreen), the web browser on a local page, the names that have no counterpart
 // here, and speech into a WAV file.
+#include "platform/temp_files.h"
 #include "player/audio/audio_engine.h"
 #include "player/bindings/play_list.h"
+#include "player/form_window.h"
+#include "player/player_session.h"
 #include "runtime_fixture.h"
 #include "support/packed_project.h"
 #include "support/run_program.h"
 #include "support/temp_home.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace playertest;
 namespace fs = std::filesystem;
@@ -413,6 +419,72 @@ TEST(PlayerNoBass, SkipsEveryAudioCall)
     EXPECT_EQ(
         lmbtest::runProgram(lmbtest::distDir() / "PlayerNoBass.bin", {project.string()}, home.root()).status,
         50);
+}
+
+} // namespace
+
+namespace {
+
+// The media samples: a picture of each with /SNAPSHOT, and a run that checks what its script did
+// (the play list has gone round its entries; the media panel knows its tone's length and the web
+// browser shows the embedded page).
+std::map<std::string, std::string> runSample(const std::string& name, const std::vector<std::string>& labels)
+{
+    const fs::path sample = lmbtest::distDir() / "Samples" / (name + ".lmb");
+    std::map<std::string, std::string> out;
+    player::PlayerSession session(true);
+    session.setOffscreen(true);
+    if (!session.load(player::ProjectLocation{sample, 0, false, {}}) || !session.compile())
+        return out;
+    session.prepare();
+    session.setShownHook([&](player::FormWindow&) {
+        QTimer::singleShot(2500, &session, [&] {
+            for (const std::string& l : labels)
+                if (vcl::Component* c = session.form()->findComponent(l))
+                    out[l] = c->text("Caption");
+            session.stop(0);
+        });
+    });
+    session.runMainBlock();
+    return out;
+}
+
+TEST(Samples, MediaSamplesRunAndDoWhatTheySay)
+{
+    lmbtest::TempHome home;
+    for (const char* name : {"PlayList", "MediaPage"}) {
+        const fs::path png = home.root() / (std::string(name) + ".png");
+        const auto run =
+            lmbtest::runProgram(lmbtest::distDir() / "player",
+                                {"/SNAPSHOT=" + png.string(), "/SNAPSHOTDELAY=500",
+                                 (lmbtest::distDir() / "Samples" / (std::string(name) + ".lmb")).string()},
+                                home.root());
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_TRUE(QImage(QString::fromStdString(png.string())).width() > 300) << name;
+    }
+
+    qtApp();
+    platform::TemporaryFiles::instance().createAppDir();
+    const auto list = runSample("PlayList", {"NowLabel", "CountLabel", "FormatLabel"});
+    ASSERT_EQ(list.size(), 3u);
+    if (!player::audio::engine().running()) {
+        EXPECT_EQ(list.at("NowLabel"), "Now playing: nothing (no sound output)");
+    } else {
+        EXPECT_EQ(list.at("NowLabel").rfind("Now playing: tone", 0), 0u) << list.at("NowLabel");
+        const std::string count = list.at("CountLabel");
+        ASSERT_EQ(count.rfind("Entries started: ", 0), 0u) << count;
+        EXPECT_GE(std::stoi(count.substr(17)), 4); // half-second tones for 2.5 seconds, round the list
+        EXPECT_EQ(list.at("FormatLabel"), "WAV, 64 kbit/s");
+    }
+
+    const auto page = runSample("MediaPage", {"LengthLabel", "PageLabel"});
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page.at("PageLabel"), "Page: About this sample");
+    const std::string length = page.at("LengthLabel");
+    platform::TemporaryFiles::instance().removeAll();
+    if (length.rfind("Error", 0) == 0)
+        GTEST_SKIP() << "Qt Multimedia cannot open the sample's tone here: " << length;
+    EXPECT_EQ(length, "Length: 2000 ms");
 }
 
 } // namespace
