@@ -26,6 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// SDL's dummy output plays in real time without a sound card; chosen before the engine starts.
+const bool g_dummyAudio = [] {
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    return true;
+}();
+
 const char* const kForm = R"(object Form1: TForm
   Caption = 'Media'
   object Label1: TLabel
