@@ -2,6 +2,8 @@
 // SDL's dummy output, the media panel on Qt Multimedia (skipped, with the reason, where the backend
 // cannot load a file offscreen), the web browser on a local page, the names that have no counterpart
 // here, and speech into a WAV file.
+#include "platform/reg_values.h"
+#include "platform/registry.h"
 #include "platform/temp_files.h"
 #include "player/audio/audio_engine.h"
 #include "player/bindings/play_list.h"
@@ -133,6 +135,22 @@ TEST_F(Media, EndOfAChannelArrivesOnTheUiThread)
     EXPECT_EQ(player::audio::engine().state(h), player::audio::ChannelState::Stopped);
     player::audio::engine().setEndListener({});
     player::audio::engine().stop(h);
+}
+
+// The settings are stored for this program when the engine stops and taken again when it starts.
+TEST_F(Media, AudioSettingsAreKeptPerProgram)
+{
+    player::audio::engine().setOption(platform::kAudioBuffer, 250);
+    player::audio::engine().setOption(platform::kAudioNetTimeout, 7000);
+    player::audio::shutdownEngine();
+    auto reg = platform::Registry::currentUser();
+    const std::string key = platform::audioSettingsKey(QCoreApplication::applicationFilePath().toStdString());
+    EXPECT_TRUE(platform::readRegKeyValue(*reg, key, "BASS_STORED", false));
+    EXPECT_EQ(platform::readRegKeyValue(*reg, key, "BASS_CONFIG_BUFFER", 0), 250);
+    ASSERT_TRUE(player::audio::engine().running());
+    EXPECT_EQ(player::audio::engine().option(platform::kAudioBuffer), 250);
+    EXPECT_EQ(player::audio::engine().option(platform::kAudioNetTimeout), 7000);
+    EXPECT_GT(player::audio::engine().play((dir / "a.wav").string(), {}), 0);
 }
 
 TEST_F(Media, MusicRoutinesOnAChannel)
