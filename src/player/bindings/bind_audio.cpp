@@ -283,8 +283,9 @@ void musicStatus(Runtime&, HostCall& c)
     c.result = Value::integer(static_cast<int>(engine().state(handleArg(c))));
 }
 
-// MusicSlideAttributes(Handle, Freq, Volume, Pan, Time): slides to the values given (-1 leaves one
-// as it is) over Time milliseconds. The sample rate cannot change here.
+// MusicSlideAttributes(Handle, Freq, Volume, Pan, Time): slides to the values given over Time
+// milliseconds; -1 leaves the rate or the volume as it is, -101 the panning. The sample rate cannot
+// change here.
 void slideAttributes(Runtime&, HostCall& c)
 {
     const int h = handleArg(c);
@@ -306,7 +307,7 @@ void slideAttributes(Runtime&, HostCall& c)
     auto apply = [h, fromVolume, fromPan, toVolume, toPan](double t) {
         if (toVolume >= 0)
             engine().setVolume(h, static_cast<int>(std::lround(fromVolume + (toVolume - fromVolume) * t)));
-        if (toPan >= -100 && toPan != -1)
+        if (toPan >= -100 && toPan <= 100)
             engine().setPanning(h, static_cast<int>(std::lround(fromPan + (toPan - fromPan) * t)));
     };
     if (time == 0) {
