@@ -52,6 +52,8 @@ const char* const kForm = R"(object Form1: TForm
   end
   object Agent1: TMSAgent
   end
+  object Animate1: TAnimate
+  end
 end
 )";
 
@@ -375,6 +377,47 @@ TEST(WebBrowser, LocalPageWithItsEvents)
     EXPECT_EQ(r.component("Label1").text("Caption"),
               "before;before;title Sample page;complete;Sample page;" + page.string());
     EXPECT_EQ(r.failure(), "");
+}
+
+// An animation clip's frames come from its AVI header; Play, Stop, Seek and Reset say what its view
+// plays.
+TEST(Animate, FramesAndPlayback)
+{
+    lmbtest::TempHome home;
+    const std::string avi("RIFF\0\0\0\0AVI LIST\0\0\0\0hdrlavih\x38\0\0\0", 32);
+    std::string header(56, '\0');
+    header[16] = 12; // frames
+    header[32] = 64; // width
+    header[36] = 48; // height
+    std::ofstream(home.root() / "clip.avi", std::ios::binary) << avi << header;
+    ScriptRun r(
+        kForm,
+        "begin\n"
+        "  Animate1.FileName := " +
+            quoted(home.root() / "clip.avi") +
+            ";\n"
+            "  Label1.Caption := IntToStr(Animate1.FrameCount) + ' ' + IntToStr(Animate1.FrameWidth) +\n"
+            "    'x' + IntToStr(Animate1.FrameHeight);\n"
+            "  Animate1.Play(2, 5, 3);\n"
+            "end.");
+    ASSERT_EQ(r.run(), "") << r.compileErrors();
+    vcl::Component& a = r.component("Animate1");
+    EXPECT_EQ(r.component("Label1").text("Caption"), "12 64x48");
+    EXPECT_TRUE(a.boolean("Active"));
+    EXPECT_EQ(a.integer("StartFrame"), 2);
+    EXPECT_EQ(a.integer("StopFrame"), 5);
+    EXPECT_EQ(a.integer("Repetitions"), 3);
+    ScriptRun reset(kForm, "begin\n"
+                           "  Animate1.FileName := " +
+                               quoted(home.root() / "clip.avi") +
+                               ";\n"
+                               "  Animate1.Play(2, 5, 0);\n"
+                               "  Animate1.Reset;\n"
+                               "end.");
+    ASSERT_EQ(reset.run(), "");
+    EXPECT_FALSE(reset.component("Animate1").boolean("Active"));
+    EXPECT_EQ(reset.component("Animate1").integer("StartFrame"), 1);
+    EXPECT_EQ(reset.component("Animate1").integer("StopFrame"), 12);
 }
 
 // Names this system has nothing for raise one clear error; CoFreeUnusedLibraries has nothing to do.

@@ -10,6 +10,7 @@
 // Opening is asynchronous in Qt: Open waits (at most a few seconds, with the event loop running)
 // until the file is loaded or refused, so Length and Position answer at once as the panel promises.
 // Positions of the media panel are milliseconds, those of the media player seconds.
+#include "platform/file_handle.h"
 #include "player/bindings/binding_table.h"
 #include "player/bindings/host_objects.h"
 #include "player/bindings/live_views.h"
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #ifdef LMB_HAVE_MULTIMEDIA
 #include <QAudioOutput>
@@ -499,7 +501,58 @@ void wmpInterface(Runtime&, HostCall&)
     notAvailable("TWindowsMediaPlayer.GetInterface");
 }
 
-// ---- animation clips: the view plays what the model says
+// ---- animation clips: the view plays what the model says; the frames are the clip file's
+
+struct AviFrames {
+    std::uint32_t count = 0, width = 0, height = 0;
+};
+
+// The main header of an AVI file ("avih" in its first kilobytes).
+AviFrames aviFrames(const vcl::Component& a)
+{
+    AviFrames f;
+    const std::string name = a.text("FileName");
+    if (name.empty())
+        return f;
+    std::optional<std::string> head;
+    try {
+        platform::File file = platform::File::openForReading(std::filesystem::u8path(resolveMediaFile(name)));
+        std::string bytes(4096, '\0');
+        bytes.resize(file.read(bytes.data(), bytes.size()));
+        head = std::move(bytes);
+    } catch (const std::exception&) {
+        return f;
+    }
+    if (head->size() < 12 || head->compare(0, 4, "RIFF") != 0 || head->compare(8, 4, "AVI ") != 0)
+        return f;
+    const auto at = head->find("avih");
+    if (at == std::string::npos || at + 48 > head->size())
+        return f;
+    auto u32 = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (int k = 3; k >= 0; --k)
+            v = v << 8 | static_cast<unsigned char>((*head)[i + static_cast<std::size_t>(k)]);
+        return v;
+    };
+    const std::size_t data = at + 8;
+    f.count = u32(data + 16);
+    f.width = u32(data + 32);
+    f.height = u32(data + 36);
+    return f;
+}
+
+void animFrameCount(Runtime&, HostCall& c)
+{
+    c.result = Value::integer(aviFrames(componentSelf(c)).count);
+}
+void animFrameWidth(Runtime&, HostCall& c)
+{
+    c.result = Value::integer(aviFrames(componentSelf(c)).width);
+}
+void animFrameHeight(Runtime&, HostCall& c)
+{
+    c.result = Value::integer(aviFrames(componentSelf(c)).height);
+}
 
 void animPlay(Runtime&, HostCall& c)
 {
@@ -518,7 +571,7 @@ void animReset(Runtime&, HostCall& c)
     vcl::Component& a = componentSelf(c);
     a.setBoolean("Active", false);
     a.setInteger("StartFrame", 1);
-    a.setInteger("StopFrame", a.integer("FrameCount"));
+    a.setInteger("StopFrame", aviFrames(a).count);
 }
 void animSeek(Runtime&, HostCall& c)
 {
@@ -576,6 +629,9 @@ constexpr BindingRow kRows[] = {
     method("TAnimate", "Reset", animReset),
     method("TAnimate", "Seek", animSeek),
     method("TAnimate", "Stop", animStop),
+    getter("TAnimate", "FrameCount", animFrameCount),
+    getter("TAnimate", "FrameWidth", animFrameWidth),
+    getter("TAnimate", "FrameHeight", animFrameHeight),
 };
 
 } // namespace
