@@ -16,6 +16,8 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
@@ -208,6 +210,38 @@ TEST_F(Media, MciCommandStrings)
               "0:1;0:3000;0:;0:playing;0:;0:paused;0:;"
               "263:The specified device is not open or is not recognized by MCI.;"
               "263:The specified device is not open or is not recognized by MCI.;");
+}
+
+// A sound on the network is fetched from a server on 127.0.0.1 that the test runs, then played.
+TEST_F(Media, SoundFromAUrl)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    std::ifstream in(dir / "a.wav", std::ios::binary);
+    const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s, &wav] {
+            const bool found = s->readAll().contains("GET /a.wav");
+            const std::string body = found ? wav : std::string("missing");
+            s->write(QByteArray::fromStdString(
+                std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") + "\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body));
+            s->disconnectFromHost();
+        });
+    });
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.serverPort());
+    ScriptRun r(kForm, "var H: Integer;\n"
+                       "begin\n"
+                       "  H := PlayMusic('" +
+                           base +
+                           "/a.wav');\n"
+                           "  Label1.Caption := IntToStr(MusicStatus(H)) + ' ' + IntToStr(PlayMusic('" +
+                           base +
+                           "/none.wav'));\n"
+                           "end.");
+    ASSERT_EQ(r.run(), "") << r.compileErrors();
+    EXPECT_EQ(r.component("Label1").text("Caption"), "1 0");
 }
 
 TEST_F(Media, PlayListPlaysInTurnAndWraps)

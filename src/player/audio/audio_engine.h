@@ -54,6 +54,8 @@ public:
 
     // Opens a file (or a file: URL) and starts it; 0 when nothing could open it (see lastError()).
     virtual int play(const std::string& file, const PlayOptions& options) = 0;
+    // Plays a sound file's bytes (fetched from the network); `name` is what fileOf() answers.
+    virtual int playBytes(std::string bytes, const std::string& name, const PlayOptions& options) = 0;
     // Stops the channel and frees it; the handle is invalid afterwards.
     virtual void stop(int handle) = 0;
     virtual bool pause(int handle) = 0;

@@ -10,6 +10,7 @@ public:
     bool running() override { return false; }
     int lastError() const override { return kErrorInit; }
     int play(const std::string&, const PlayOptions&) override { return 0; }
+    int playBytes(std::string, const std::string&, const PlayOptions&) override { return 0; }
     void stop(int) override {}
     bool pause(int) override { return false; }
     bool resume(int) override { return false; }

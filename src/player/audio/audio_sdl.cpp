@@ -10,8 +10,9 @@
 // channel is looked up, so no lock of ours is ever taken inside SDL's.
 //
 // The settings map to SDL's choices: the playback buffer (milliseconds) to the chunk size of the
-// output, the device number to the output device of that number (0 or -1: the default device). The
-// network options are kept and reported: SDL opens no network streams.
+// output, the device number to the output device of that number (0 or -1: the default device). SDL
+// opens no network streams: sounds on the network come as bytes (playBytes), fetched by the bindings
+// within the network time-out; the network buffer is kept and reported.
 #include "platform/whole_file.h"
 #include "player/audio/audio_engine.h"
 
@@ -106,6 +107,33 @@ public:
             release(c);
             m_channels.erase(handle);
             return fail(kErrorUnknown);
+        }
+        m_error = kErrorOk;
+        return handle;
+    }
+
+    int playBytes(std::string bytes, const std::string& name, const PlayOptions& options) override
+    {
+        if (!running())
+            return fail(kErrorInit);
+        if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+            return fail(kErrorFileForm);
+        const int handle = m_next++;
+        Channel& c = m_channels[handle];
+        c.file = name;
+        c.loop = options.loop;
+        c.volume = std::clamp(options.volume, 0, 100);
+        c.pan = std::clamp(options.pan, -100, 100);
+        c.bytes = std::move(bytes); // kept while a music stream reads from it
+        const auto size = static_cast<int>(c.bytes.size());
+        if (c.bytes.size() <= kChunkLimit)
+            c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(c.bytes.data(), size), 1);
+        if (!c.chunk)
+            c.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(c.bytes.data(), size), 1);
+        if ((!c.chunk && !c.music) || !start(c, c.chunk, c.loop ? -1 : 0)) {
+            release(c);
+            m_channels.erase(handle);
+            return fail(kErrorFileForm);
         }
         m_error = kErrorOk;
         return handle;
@@ -429,6 +457,7 @@ public:
 private:
     struct Channel {
         std::string file;
+        std::string bytes; // the file itself when it came from the network
         Mix_Chunk* chunk = nullptr;
         Mix_Chunk* view = nullptr; // a position inside chunk (samples not owned)
         Mix_Music* music = nullptr;

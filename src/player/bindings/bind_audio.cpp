@@ -21,7 +21,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFormLayout>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QSpinBox>
 #include <QThread>
@@ -30,8 +34,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace player {
 
@@ -44,6 +50,64 @@ std::string resolveMediaFile(const std::string& name)
     if (std::filesystem::exists(direct, ec))
         return direct.string();
     return nativePath(platform::ExpandPathMacros(name)).string();
+}
+
+namespace {
+
+constexpr qint64 kMaxFetchBytes = qint64(64) << 20;
+
+bool isNetworkUrl(const std::string& name)
+{
+    for (const char* scheme : {"http://", "https://", "ftp://"})
+        if (name.size() > std::strlen(scheme) &&
+            QString::fromStdString(name.substr(0, std::strlen(scheme)))
+                    .compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The whole body of a URL, or nothing (an error, a time-out, more than kMaxFetchBytes).
+std::optional<std::string> fetch(const std::string& url)
+{
+    QNetworkAccessManager net;
+    QNetworkRequest request(QUrl(QString::fromStdString(url)));
+    request.setTransferTimeout(std::max(1000, audio::engine().option(platform::kAudioNetTimeout)));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = net.get(request);
+    QByteArray data;
+    bool tooLarge = false;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        data += reply->readAll();
+        if (data.size() > kMaxFetchBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    if (!tooLarge)
+        data += reply->readAll();
+    const bool ok = reply->error() == QNetworkReply::NoError && !tooLarge && !data.isEmpty();
+    delete reply;
+    if (!ok)
+        return std::nullopt;
+    return data.toStdString();
+}
+
+} // namespace
+
+int playMedia(const std::string& name, const audio::PlayOptions& options)
+{
+    if (!isNetworkUrl(name))
+        return audio::engine().play(resolveMediaFile(name), options);
+    if (!audio::engine().running())
+        return 0;
+    auto bytes = fetch(name);
+    if (!bytes)
+        return 0;
+    return audio::engine().playBytes(std::move(*bytes), name, options);
 }
 
 void playSoundOnce(const std::string& name)
@@ -79,7 +143,7 @@ void playWith(HostCall& c, bool loop, bool withLevels)
         o.volume = static_cast<int>(c.arg(1).asInt());
         o.pan = static_cast<int>(c.arg(2).asInt());
     }
-    c.result = Value::integer(engine().play(resolveMediaFile(c.arg(0).asString()), o));
+    c.result = Value::integer(playMedia(c.arg(0).asString(), o));
 }
 void playMusic(Runtime&, HostCall& c)
 {

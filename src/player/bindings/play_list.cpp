@@ -28,7 +28,7 @@ int PlayListObject::play(const std::string& entry)
                 playNext();
         });
     }
-    return audio::engine().play(resolveMediaFile(entry), {});
+    return playMedia(entry, {});
 }
 
 std::string PlayListObject::nextEntry() const
