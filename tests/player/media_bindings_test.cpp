@@ -579,14 +579,15 @@ TEST(Samples, MediaSamplesRunAndDoWhatTheySay)
         EXPECT_EQ(list.at("FormatLabel"), "WAV, 64 kbit/s");
     }
 
-    const auto page = runSample("MediaPage", {"LengthLabel", "PageLabel"});
-    ASSERT_EQ(page.size(), 2u);
+    const auto page = runSample("MediaPage", {"LengthLabel", "PageLabel", "PlayerLabel"});
+    ASSERT_EQ(page.size(), 3u);
     EXPECT_EQ(page.at("PageLabel"), "Page: About this sample");
     const std::string length = page.at("LengthLabel");
     platform::TemporaryFiles::instance().removeAll();
     if (length.rfind("Error", 0) == 0)
         GTEST_SKIP() << "Qt Multimedia cannot open the sample's tone here: " << length;
     EXPECT_EQ(length, "Length: 2000 ms");
+    EXPECT_EQ(page.at("PlayerLabel"), "Media player: tone.wav, 2 s");
 }
 
 } // namespace

@@ -3,7 +3,7 @@ object Form1: TForm
   Top = 100
   BorderStyle = bsSingle
   Caption = 'Media page'
-  ClientHeight = 330
+  ClientHeight = 390
   ClientWidth = 560
   Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
@@ -115,6 +115,21 @@ object Form1: TForm
     Width = 280
     Height = 13
     Caption = 'Page: -'
+  end
+  object WindowsMediaPlayer1: TWindowsMediaPlayer
+    Left = 12
+    Top = 270
+    Width = 240
+    Height = 108
+    AutoStart = False
+    TabOrder = 7
+  end
+  object PlayerLabel: TLabel
+    Left = 268
+    Top = 282
+    Width = 280
+    Height = 13
+    Caption = 'Media player: -'
   end
   object Timer1: TTimer
     Interval = 200

@@ -1,5 +1,6 @@
-// A media page: the media panel plays a tone the script writes itself, the web browser shows an
-// embedded page, and the speech engine reads the text box aloud.
+// A media page: the media panel plays a tone the script writes itself (the media player below it
+// has the same tone, with its own controls), the web browser shows an embedded page, and the speech
+// engine reads the text box aloud.
 
 function LE32(V: Integer): string;
 begin
@@ -53,6 +54,12 @@ begin
   if MCIObject1.CanPlay then
     LengthLabel.Caption := 'Length: ' + IntToStr(MCIObject1.Length) + ' ms';
   WebBrowser1.Navigate('%Embedded%\about.html');
+  WindowsMediaPlayer1.Open(F);
+  if WindowsMediaPlayer1.HasError then
+    PlayerLabel.Caption := 'Media player: ' + WindowsMediaPlayer1.ErrorDescription
+  else
+    PlayerLabel.Caption := 'Media player: ' + ExtractFileName(WindowsMediaPlayer1.GetCurrentFile) + ', ' +
+      FloatToStr(WindowsMediaPlayer1.Duration) + ' s';
   SayButton.Enabled := TTS_CheckInstallation;
 end;
 

@@ -30,7 +30,12 @@
 
 #ifdef LMB_HAVE_MULTIMEDIA
 #include <QAudioOutput>
+#include <QHBoxLayout>
 #include <QMediaPlayer>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QVideoWidget>
 #endif
 
@@ -62,10 +67,17 @@ public:
         m_audio = new QAudioOutput(m_player.get());
         m_player->setAudioOutput(m_audio);
         if (QWidget* view = liveViewOf(c)) {
-            m_video = new QVideoWidget;
+            m_surface = new QWidget;
+            auto* column = new QVBoxLayout(m_surface);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            m_video = new QVideoWidget(m_surface);
             m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_video->setAccessibleName(QString::fromStdString(c.name()));
-            fillView(view, m_video);
+            column->addWidget(m_video, 1);
+            if (!panel && c.boolean("ShowControls"))
+                column->addWidget(makeControls(c));
+            fillView(view, m_surface);
             m_player->setVideoOutput(m_video);
         }
         QObject::connect(m_player.get(), &QMediaPlayer::playbackStateChanged, m_player.get(),
@@ -81,7 +93,7 @@ public:
     {
         if (m_player)
             m_player->disconnect();
-        delete m_video.data();
+        delete m_surface.data();
     }
     std::string_view className() const override { return "TObject"; }
 
@@ -153,6 +165,42 @@ public:
     }
 
 private:
+    // The media player's own controls under its picture: play, pause, stop and, with ShowTracker,
+    // the position (movable with EnableTracker).
+    QWidget* makeControls(const vcl::Component& c)
+    {
+        auto* bar = new QWidget;
+        bar->setAutoFillBackground(true);
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(2, 2, 2, 2);
+        auto button = [bar, row](QStyle::StandardPixmap icon, const QString& name, auto action) {
+            auto* b = new QToolButton(bar);
+            b->setIcon(bar->style()->standardIcon(icon));
+            b->setToolTip(name);
+            b->setAccessibleName(name);
+            b->setAutoRaise(true);
+            QObject::connect(b, &QToolButton::clicked, b, action);
+            row->addWidget(b);
+        };
+        QMediaPlayer* p = m_player.get();
+        button(QStyle::SP_MediaPlay, QStringLiteral("Play"), [p] { p->play(); });
+        button(QStyle::SP_MediaPause, QStringLiteral("Pause"), [p] { p->pause(); });
+        button(QStyle::SP_MediaStop, QStringLiteral("Stop"), [p] { p->stop(); });
+        auto* tracker = new QSlider(Qt::Horizontal, bar);
+        tracker->setAccessibleName(QStringLiteral("Position"));
+        tracker->setVisible(c.boolean("ShowTracker"));
+        tracker->setEnabled(c.boolean("EnableTracker"));
+        QObject::connect(p, &QMediaPlayer::durationChanged, tracker,
+                         [tracker](qint64 d) { tracker->setRange(0, static_cast<int>(d)); });
+        QObject::connect(p, &QMediaPlayer::positionChanged, tracker, [tracker](qint64 pos) {
+            if (!tracker->isSliderDown())
+                tracker->setValue(static_cast<int>(pos));
+        });
+        QObject::connect(tracker, &QSlider::sliderMoved, p, [p](int pos) { p->setPosition(pos); });
+        row->addWidget(tracker, 1);
+        return bar;
+    }
+
     void stateChanged(QMediaPlayer::PlaybackState s)
     {
         if (m_panel)
@@ -175,6 +223,7 @@ private:
     bool m_panel;
     std::unique_ptr<QMediaPlayer> m_player;
     QAudioOutput* m_audio = nullptr;
+    QPointer<QWidget> m_surface; // in the view: the video, and the media player's controls
     QPointer<QVideoWidget> m_video;
     std::string m_file, m_error;
     std::int64_t m_endPos = 0;
