@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -41,6 +42,11 @@ std::uint32_t le32(const std::string& b, std::size_t i)
     return byteAt(b, i) | byteAt(b, i + 1) << 8 | byteAt(b, i + 2) << 16 |
            static_cast<std::uint32_t>(byteAt(b, i + 3)) << 24;
 }
+// A header's 32-bit count as an int, never negative.
+int count32(std::uint32_t v)
+{
+    return static_cast<int>(std::min<std::uint32_t>(v, INT32_MAX));
+}
 unsigned le16(const std::string& b, std::size_t i)
 {
     return byteAt(b, i) | byteAt(b, i + 1) << 8;
@@ -56,8 +62,8 @@ void readWav(const std::string& b, SoundFileInfo& info)
         const std::uint32_t len = le32(b, at + 4);
         if (has(b, at, "fmt ")) {
             info.channels = static_cast<int>(le16(b, at + 10));
-            info.sampleRate = static_cast<int>(le32(b, at + 12));
-            info.bitRate = static_cast<int>(le32(b, at + 16) * 8 / 1000);
+            info.sampleRate = count32(le32(b, at + 12));
+            info.bitRate = count32(static_cast<std::uint32_t>(std::uint64_t(le32(b, at + 16)) * 8 / 1000));
             return;
         }
         if (len > b.size())
@@ -110,8 +116,8 @@ void readOgg(const std::string& b, SoundFileInfo& info)
     const std::size_t packet = 27 + byteAt(b, 26);
     if (byteAt(b, packet) == 1 && has(b, packet + 1, "vorbis")) {
         info.channels = static_cast<int>(byteAt(b, packet + 11));
-        info.sampleRate = static_cast<int>(le32(b, packet + 12));
-        info.bitRate = static_cast<int>(le32(b, packet + 20) / 1000); // the nominal rate
+        info.sampleRate = count32(le32(b, packet + 12));
+        info.bitRate = count32(le32(b, packet + 20) / 1000); // the nominal rate
     }
 }
 
