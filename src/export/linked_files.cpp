@@ -1,7 +1,8 @@
 // The linked-file rule; see linked_files.h.
 #include "export/linked_files.h"
 
-#include "platform/file_handle.h"
+#include "export/file_copy.h"
+#include "platform/lang.h"
 #include "platform/text_encoding.h"
 #include "platform/whole_file.h"
 
@@ -29,34 +30,6 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-// "*" and "?" over a file name, without regard to ASCII letter case.
-bool globMatches(std::string_view pattern, std::string_view name)
-{
-    std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
-
 bool hasWildcard(std::string_view s)
 {
     return s.find_first_of("*?") != std::string_view::npos;
@@ -76,12 +49,9 @@ std::optional<fs::path> relativeName(std::string name)
     return rel;
 }
 
-bool samePlace(const fs::path& a, const fs::path& b)
+std::string lang(const char* key, std::initializer_list<std::string_view> args)
 {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return true;
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+    return platform::formatMessage(platform::GetLangString(key), args);
 }
 
 } // namespace
@@ -97,6 +67,37 @@ std::optional<std::string> linkedFileName(std::string_view line)
     return std::string(trimmed(name));
 }
 
+LinkedFilePlan planLinkedFile(const fs::path& sourceFolder, const fs::path& destinationFolder,
+                              const std::string& name)
+{
+    LinkedFilePlan plan;
+    plan.name = name;
+    const std::optional<fs::path> rel = relativeName(name);
+    if (!rel) {
+        plan.refused = true;
+        return plan;
+    }
+    plan.source = sourceFolder / *rel;
+    const std::string filePart = platform::pathText(rel->filename());
+    plan.wildcard = hasWildcard(filePart);
+    plan.destination = plan.wildcard ? (destinationFolder / *rel).parent_path() : destinationFolder / *rel;
+
+    std::error_code ec;
+    if (plan.wildcard) {
+        const fs::path folder = resolveNoCase(sourceFolder, rel->parent_path());
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->is_regular_file(kind) &&
+                wildcardMatch(filePart, platform::pathText(it->path().filename())))
+                plan.sources.push_back(it->path());
+        }
+        std::sort(plan.sources.begin(), plan.sources.end());
+    } else if (const fs::path found = resolveNoCase(sourceFolder, *rel); fs::is_regular_file(found, ec)) {
+        plan.sources.push_back(found);
+    }
+    return plan;
+}
+
 LinkedFileResult copyLinkedFile(std::string_view line, const fs::path& sourceFolder,
                                 const fs::path& destinationFolder)
 {
@@ -105,49 +106,28 @@ LinkedFileResult copyLinkedFile(std::string_view line, const fs::path& sourceFol
     if (!name)
         return r;
     r.name = *name;
-    const std::optional<fs::path> rel = relativeName(*name);
-    if (!rel) {
+    const LinkedFilePlan plan = planLinkedFile(sourceFolder, destinationFolder, *name);
+    if (plan.refused) {
         r.outcome = LinkedFileOutcome::Refused;
         return r;
     }
-    r.source = sourceFolder / *rel;
-    r.destination = destinationFolder / *rel;
-    // A file part with a wildcard (one that starts with "*" among them) copies into the folder.
-    const std::string filePart = platform::pathText(rel->filename());
-    const bool wildcard = hasWildcard(filePart);
-    if (wildcard)
-        r.destination = r.destination.parent_path();
-    const fs::path targetFolder = wildcard ? r.destination : r.destination.parent_path();
-    const auto targetOf = [&](const fs::path& source) {
-        return wildcard ? targetFolder / source.filename() : r.destination;
-    };
-
-    // What the source names: the one file, or the files its pattern matches.
+    r.source = plan.source;
+    r.destination = plan.destination;
+    // A file copied onto itself (the two folders are one) is left alone.
     std::vector<fs::path> sources;
-    std::error_code ec;
-    if (wildcard) {
-        for (fs::directory_iterator it(r.source.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code kind;
-            if (it->is_regular_file(kind) && globMatches(filePart, platform::pathText(it->path().filename())))
-                sources.push_back(it->path());
-        }
-        std::sort(sources.begin(), sources.end());
-    } else if (fs::is_regular_file(r.source, ec)) {
-        sources.push_back(r.source);
+    for (const fs::path& s : plan.sources) {
+        if (!samePath(s, plan.targetOf(s)))
+            sources.push_back(s);
     }
-    sources.erase(std::remove_if(sources.begin(), sources.end(),
-                                 [&](const fs::path& s) { return samePlace(s, targetOf(s)); }),
-                  sources.end());
     if (sources.empty()) {
         r.outcome = LinkedFileOutcome::Skipped;
         return r;
     }
-
     try {
-        fs::create_directories(targetFolder);
+        fs::create_directories(plan.wildcard ? plan.destination : plan.destination.parent_path());
         for (const fs::path& source : sources) {
-            platform::copyWholeFile(source, targetOf(source));
-            r.copied.push_back(targetOf(source));
+            platform::copyWholeFile(source, plan.targetOf(source));
+            r.copied.push_back(plan.targetOf(source));
         }
         r.outcome = LinkedFileOutcome::Copied;
     } catch (const std::exception& e) {
@@ -155,6 +135,35 @@ LinkedFileResult copyLinkedFile(std::string_view line, const fs::path& sourceFol
         r.error = e.what();
     }
     return r;
+}
+
+int copyLinkedFiles(const std::vector<std::string>& lines, const fs::path& projectFolder,
+                    const fs::path& exportFolder, ExportLog& log)
+{
+    int copied = 0;
+    for (const std::string& line : lines) {
+        const auto name = linkedFileName(line);
+        if (!name)
+            continue;
+        const LinkedFilePlan plan = planLinkedFile(projectFolder, exportFolder, *name);
+        if (plan.refused) {
+            log.add(LogKind::Warning, lang("SEXPLINKEDOUTSIDE", {*name}));
+            continue;
+        }
+        const bool anything = std::any_of(plan.sources.begin(), plan.sources.end(),
+                                          [&](const fs::path& s) { return !samePath(s, plan.targetOf(s)); });
+        if (!anything)
+            continue;
+        log.add(LogKind::Information, lang("COPYINGLINKEDFILES", {*name}));
+        const LinkedFileResult r = copyLinkedFile(line, projectFolder, exportFolder);
+        if (r.outcome == LinkedFileOutcome::Copied) {
+            ++copied;
+        } else if (r.outcome == LinkedFileOutcome::Failed) {
+            log.add(LogKind::Warning, lang("SUNABLETOCOPYFROMTO", {platform::pathText(r.source),
+                                                                   platform::pathText(r.destination)}));
+        }
+    }
+    return copied;
 }
 
 } // namespace exporting

@@ -221,12 +221,22 @@ size_t IniFile::sectionEnd(size_t header) const
     return i;
 }
 
-void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+namespace {
+
+std::string singleLine(std::string_view value)
 {
     std::string v(value);
     for (char& c : v)
         if (c == '\r' || c == '\n')
             c = ' ';
+    return v;
+}
+
+} // namespace
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string v = singleLine(value);
     const bool quote = !v.empty() && (isBlank(v.front()) || isBlank(v.back()) ||
                                       (v.size() >= 2 && v.front() == v.back() &&
                                        (v.front() == '"' || v.front() == '\'')));
@@ -234,6 +244,16 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         v.insert(v.begin(), '"');
         v.push_back('"');
     }
+    putEntry(section, key, v);
+}
+
+void IniFile::writeRawString(std::string_view section, std::string_view key, std::string_view value)
+{
+    putEntry(section, key, singleLine(value));
+}
+
+void IniFile::putEntry(std::string_view section, std::string_view key, const std::string& v)
+{
     m_finalEol = true;
     const SectionIndex* s = findSection(section);
     if (!s) {

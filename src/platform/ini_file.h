@@ -44,6 +44,10 @@ public:
     // In-memory edits. A line break inside a value becomes a blank (values are single lines); a value
     // that would not read back as written (outer blanks, outer quotes) is written in quotes.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // The value as it stands, as the classic profile function writes it (line breaks still become
+    // blanks): for files other programs read, such as Autorun.inf, where `OPEN="menu.exe"` must keep
+    // its quotes in the file. Reading it back takes one pair of outer quotes off.
+    void writeRawString(std::string_view section, std::string_view key, std::string_view value);
     void deleteKey(std::string_view section, std::string_view key);
     void eraseSection(std::string_view section);
 
@@ -65,6 +69,7 @@ private:
         std::unordered_map<std::string, size_t> keys;
     };
 
+    void putEntry(std::string_view section, std::string_view key, const std::string& value);
     void parse(std::string_view text);
     void reindex();
     static Line parseLine(std::string raw);

@@ -9,6 +9,7 @@
 #include "player/player_command_line.h"
 #include "player/player_session.h"
 #include "player/project_location.h"
+#include "player/runtime_version.h"
 #include "player/snapshot.h"
 
 #include <QApplication>
@@ -32,10 +33,12 @@ bool hasRealDisplay()
     return (x && *x) || (w && *w);
 }
 
+// The version information this runtime copy carries (an export rewrites it in the copy).
 std::string aboutText()
 {
-    return "Lumeni Zarerud runtime " + platform::programVersion() +
-           "\n\nRuns the autorun menus and multimedia applications made with the Lumeni Zarerud studio.";
+    return player::runtimeAboutText() +
+           "\n\nRuns the autorun menus and multimedia applications made with the "
+           "Lumeni Zarerud studio.";
 }
 
 // A box when someone can see it, else the text on standard output.

@@ -6,6 +6,7 @@
 #include "designer/design_form_feature.h"
 #include "editor/code_editor.h"
 #include "editor/editor_feature.h"
+#include "exportui/export_feature.h"
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
@@ -141,6 +142,7 @@ void TMainForm::createFeatures()
     m_testRun = testRun.get();
     m_features.push_back(std::move(testRun));
     m_features.push_back(std::make_unique<tools::ToolsFeature>());
+    m_features.push_back(std::make_unique<exportui::ExportFeature>());
     auto editorServices = std::make_unique<editor::EditorFeature>();
     m_editorServices = editorServices.get();
     m_features.push_back(std::move(editorServices));

@@ -159,8 +159,8 @@ void TestMainForm::startsWithAFreshProfile()
     QVERIFY(m.action("ToolBox1")->isChecked());
     QVERIFY(m.action("ObjectInspector1")->isChecked());
     QCOMPARE(m.messages()->count(), 0);
-    // Commands of later parts are shown but never enabled; Run works, Stop Running waits for a run.
-    QVERIFY(!m.action("TBXItem8")->isEnabled());
+    // Export and Run work, Stop Running waits for a run.
+    QVERIFY(m.action("TBXItem8")->isEnabled());
     QVERIFY(m.action("TBXItem41")->isEnabled());
     QVERIFY(!m.action("TBXItem42")->isEnabled());
     QVERIFY(m.action("NewProject1")->isEnabled());

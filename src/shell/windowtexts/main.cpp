@@ -8,6 +8,11 @@
 #include "editor/editor_ui.h"
 #include "editor/print_dialogs.h"
 #include "editor/search_dialogs.h"
+#include "exportui/compress_window.h"
+#include "exportui/convert_dialog.h"
+#include "exportui/export_dialog.h"
+#include "exportui/export_ui.h"
+#include "exportui/status_window.h"
 #include "platform/ini_file.h"
 #include "platform/path_macros.h"
 #include "projectfiles/embedded_form.h"
@@ -76,6 +81,21 @@ public:
     int execDialog(QDialog&) override { return QDialog::Rejected; }
 };
 
+class SilentExportUi : public exportui::ExportUi {
+public:
+    frame::BoxAnswer ask(const QString&, const QString&, frame::MessageIcon, frame::BoxButtons) override
+    {
+        return frame::BoxAnswer::Cancel;
+    }
+    QString openFileName(const frame::FileDialogRequest&) override { return {}; }
+    QString saveFileName(const frame::FileDialogRequest&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
+    void showHelpTopic(int) override {}
+    bool openUrl(const QUrl&) override { return false; }
+    void translate(QWidget*) override {}
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,6 +154,13 @@ int main(int argc, char** argv)
     editor::TTestPrintPreviewDlg preview(printer, script, editorUi);
     windows << &search << &replace << &confirm << &gotoLine << &templateEditor << &options << &print
             << &pageSetup << &preview;
+    // The export's windows, made on use in the studio.
+    SilentExportUi exportUi;
+    exportui::Texport exportDialog(exportUi);
+    exportui::TStatus status;
+    exportui::TCompress compress(exportUi);
+    exportui::TFormConvertFromExe convert(exportUi);
+    windows << &exportDialog << &status << &compress << &convert;
     for (QWidget* w : windows) {
         const std::string section = w->objectName().toStdString();
         for (const auto& [key, text] : shell::windowTexts(w))
