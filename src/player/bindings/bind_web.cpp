@@ -1,6 +1,7 @@
 // The web browser (TWebBrowser) on Qt WebEngine, and on a plain text browser for local HTML where the
 // web engine cannot start: a display without a GPU context (offscreen, as in tests and snapshots), a
-// process running as root without QTWEBENGINE_DISABLE_SANDBOX, or a page renderer that died. The
+// process running as root without QTWEBENGINE_DISABLE_SANDBOX, a page renderer that is missing (a
+// copy of the runtime without it) or that died. The
 // fallback is said once on standard error; LMB_WEBENGINE=1 insists on the engine, LMB_WEBENGINE=0
 // refuses it.
 //
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
@@ -74,6 +76,13 @@ std::string engineObstacle()
         return "no display to render on";
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         return "its sandbox cannot run as root";
+    // Its page renderer is a program of its own, which a copy of the runtime may lack.
+    const char* process = std::getenv("QTWEBENGINEPROCESS_PATH");
+    const QString renderer = process ? QString::fromLocal8Bit(process)
+                                     : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                                           QLatin1String("/QtWebEngineProcess");
+    if (!QFileInfo(renderer).isExecutable())
+        return "its page renderer is missing";
     return {};
 #endif
 }
