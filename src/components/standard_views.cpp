@@ -3,6 +3,7 @@
 // Qt's own, styled with the classic palette, so they take the keyboard and speak to screen readers.
 #include "components/form_view.h"
 #include "components/rich_text.h"
+#include "components/sound_hook.h"
 #include "components/view_factory.h"
 #include "components/view_look.h"
 #include "components/view_paint.h"
@@ -151,6 +152,7 @@ protected:
             return;
         m_inside = true;
         setHoverColor(m_down ? "ColorOnMouseClick" : "ColorOnMouseOver");
+        playHoverSound(component().text("PlayMusicOnMouseEnter"));
     }
     void leaveEvent(QEvent*) override
     {
@@ -165,6 +167,7 @@ protected:
             m_down = true;
             if (m_inside)
                 setHoverColor("ColorOnMouseClick");
+            playHoverSound(component().text("PlayMusicOnClick"));
         }
     }
     void mouseReleaseEvent(QMouseEvent* e) override

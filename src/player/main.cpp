@@ -4,6 +4,7 @@
 #include "platform/temp_files.h"
 #include "platform/temp_folder_guard.h"
 #include "platform/version.h"
+#include "player/audio/audio_engine.h"
 #include "player/exit_codes.h"
 #include "player/player_command_line.h"
 #include "player/player_session.h"
@@ -72,6 +73,7 @@ int snapshot(int argc, char** argv, const player::SnapshotRequest& request)
         QApplication app(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
         rc = script ? player::runScriptSnapshot(request) : player::runSnapshot(request);
+        player::audio::shutdownEngine();
     }
     platform::TemporaryFiles::instance().removeAll();
     return rc;
@@ -81,6 +83,9 @@ int snapshot(int argc, char** argv, const player::SnapshotRequest& request)
 
 int main(int argc, char** argv)
 {
+    // The web engine shares its GPU context with the windows; this must be said before any
+    // QApplication exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const std::vector<std::string> args(argv + 1, argv + argc);
     player::SnapshotRequest request;
     std::string error;
@@ -120,10 +125,15 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        player::PlayerSession session(!hasRealDisplay());
-        if (cmd.debugger)
-            session.connectDebugger(*cmd.debugger);
-        rc = session.run(*where);
+        {
+            player::PlayerSession session(!hasRealDisplay());
+            if (cmd.debugger)
+                session.connectDebugger(*cmd.debugger);
+            rc = session.run(*where);
+        }
+        // After the run's objects (the play list stops its channel), while the program still knows
+        // its own path for the audio settings.
+        player::audio::shutdownEngine();
     }
     platform::TemporaryFiles::instance().removeAll();
     return rc;

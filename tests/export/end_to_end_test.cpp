@@ -80,7 +80,9 @@ TEST(ExportEndToEnd, CommandLineRefusals)
     };
     const Row rows[] = {
         {{"export", sample, out, "--version", "1.a"}, 1, "File version is in incorrect format."},
-        {{"export", sample, out, "--runtime", "nobass"}, 1, "The specified player file does not exists!"},
+        {{"export", sample, out, "--runtime", (home.root() / "no-player.bin").string()},
+         1,
+         "The specified player file does not exists!"},
         {{"export", sample, out, "--prefix", "../x"}, 1, "The export prefix must be a file name"},
         {{"export", (home.root() / "none.lmb").string(), out}, 1, "none.lmb"},
         {{"export", sample}, 2, "usage: lmbtool export"},

@@ -164,7 +164,8 @@ TEST(Bindings, ScriptsSeeTheModelAndTheCoreRoutines)
          {"Sure?"}},
         {"Label1.Alignment := TAlignment(7);", {"error: Runtime error at (3:3): Invalid property value"}},
         {"Memo1.Lines.Delete(7);", {"error: Runtime error at (3:3): List index out of bounds (7)"}},
-        {"TTS_Speak('hi');", {"error: Runtime error at (3:3): TTS_Speak is not implemented yet"}},
+        {"CreateOleObject('Excel.Application');",
+         {"error: Runtime error at (3:3): CreateOleObject('Excel.Application') is not available on this system"}},
         {"Form1.Print;", {"error: Runtime error at (3:3): TForm.Print is not implemented yet"}},
         {"ExitProcess(7);", {"error: Halt 7"}},
     };

@@ -27,6 +27,10 @@ constexpr SubjectTable kSubjects[] = {
 constexpr SubjectTable kSystemSubjects[] = {driveBindings,   streamBindings,  systemBindings,
                                             networkBindings, archiveBindings, sysShellBindings,
                                             bitmapBindings};
+// Sound, media, web pages, speech, and what has no counterpart here.
+constexpr SubjectTable kMediaSubjects[] = {
+    audioBindings, playListBindings, cdBindings, speechBindings, mediaBindings, webBindings, oleBindings,
+};
 
 const std::unordered_map<std::string, BindingFn>& rowIndex()
 {
@@ -36,6 +40,9 @@ const std::unordered_map<std::string, BindingFn>& rowIndex()
             for (const BindingRow& row : table())
                 m.emplace(bindingKey(row), row.fn);
         for (SubjectTable table : kSystemSubjects)
+            for (const BindingRow& row : table())
+                m.emplace(bindingKey(row), row.fn);
+        for (SubjectTable table : kMediaSubjects)
             for (const BindingRow& row : table())
                 m.emplace(bindingKey(row), row.fn);
         return m;

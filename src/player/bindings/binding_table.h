@@ -75,6 +75,13 @@ std::span<const BindingRow> networkBindings();   // host names, addresses, downl
 std::span<const BindingRow> archiveBindings();   // zip archives
 std::span<const BindingRow> sysShellBindings();  // printers, tray, fonts, shell dialogs, mutexes
 std::span<const BindingRow> bitmapBindings();    // handles, formats and sizes of the graphics classes
+std::span<const BindingRow> audioBindings();     // music and sounds on the audio engine
+std::span<const BindingRow> playListBindings();  // the internal play list
+std::span<const BindingRow> cdBindings();        // CD audio and the drives' trays
+std::span<const BindingRow> speechBindings();    // text to speech
+std::span<const BindingRow> mediaBindings();     // the media panel, the media player, animation clips
+std::span<const BindingRow> webBindings();       // the web browser
+std::span<const BindingRow> oleBindings();       // Flash, agent characters, COM objects: not here
 
 // The key the interpreter asks for ("SHOWMESSAGE", "TSTRINGS.ADD", "TCONTROL.CAPTION:GET").
 std::string bindingKey(const BindingRow& row);

@@ -1,8 +1,10 @@
 // Names of the script interface that stand for something this system does not have (an NTFS
-// compression flag, COM servers, the Active Desktop ...). Calling one raises the run-time error
-// "<Name> is not available on this system"; the README lists them with the reason for each.
+// compression flag, COM servers, a Flash player, agent characters ...). Calling one raises the
+// run-time error "<Name> is not available on this system"; the README lists them with the reason
+// for each.
 //
 //   routine("NTFSCompressFile", notAvailable<"NTFSCompressFile">),
+//   ... or, inside a binding that decides at run time:  notAvailable("TShockwaveFlash.Play");
 #pragma once
 
 #include "pascal/runtime_error.h"
@@ -23,6 +25,11 @@ class Runtime;
 [[noreturn]] inline void raiseNotAvailable(std::string_view name)
 {
     throw pascal::RuntimeError(std::string(name) + " is not available on this system");
+}
+
+[[noreturn]] inline void notAvailable(std::string_view name)
+{
+    raiseNotAvailable(name);
 }
 
 // A name as a template argument.

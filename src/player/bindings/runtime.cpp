@@ -5,6 +5,7 @@
 #include "platform/text_encoding.h"
 #include "player/bindings/app_objects.h"
 #include "player/bindings/binding_table.h"
+#include "player/bindings/play_list.h"
 #include "player/bindings/strings_object.h"
 #include "script/decl_line.h"
 #include "script/interface_model.h"
@@ -109,7 +110,7 @@ pascal::Value Runtime::screen()
 pascal::Value Runtime::playList()
 {
     if (!m_playList.get())
-        m_playList = pascal::ObjectRef(new StringListObject(this, "TInternalPlayList"));
+        m_playList = pascal::ObjectRef(new PlayListObject(this));
     return m_playList.value();
 }
 
