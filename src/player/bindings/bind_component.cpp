@@ -223,12 +223,6 @@ void getTextLen(Runtime&, HostCall& c)
     c.result = Value::integer(static_cast<std::int64_t>(self.text(prop).size()));
 }
 
-void dragging(Runtime&, HostCall& c)
-{
-    componentSelf(c);
-    c.result = Value::boolean(false);
-}
-
 void parent(Runtime& rt, HostCall& c)
 {
     c.result = rt.objects().objectOf(componentSelf(c).parent());
@@ -369,7 +363,6 @@ constexpr BindingRow kRows[] = {
     method("TControl", "ClientToScreen", clientToScreen),
     method("TControl", "ScreenToClient", screenToClient),
     method("TControl", "GetTextLen", getTextLen),
-    method("TControl", "Dragging", dragging),
     getter("TControl", "BoundsRect", boundsRect),
     setter("TControl", "BoundsRect", setBoundsRect),
     getter("TControl", "ClientRect", clientRect),

@@ -18,9 +18,9 @@ namespace {
 using SubjectTable = std::span<const BindingRow> (*)();
 
 constexpr SubjectTable kSubjects[] = {
-    componentBindings, formBindings,     controlBindings, stringsBindings,  graphicsBindings,
-    canvasBindings,    dialogBindings,   textBindings,    dateTimeBindings, fileBindings,
-    iniBindings,       registryBindings, shellBindings,   desktopBindings,  programBindings,
+    componentBindings, formBindings,    controlBindings,  stringsBindings, graphicsBindings, canvasBindings,
+    dialogBindings,    textBindings,    dateTimeBindings, fileBindings,    iniBindings,      registryBindings,
+    shellBindings,     desktopBindings, programBindings,  packBindings,    windowBindings,
 };
 
 const std::unordered_map<std::string, BindingFn>& rowIndex()

@@ -68,6 +68,8 @@ std::span<const BindingRow> registryBindings();  // the registry routines on the
 std::span<const BindingRow> shellBindings();     // path macros, opening files, processes
 std::span<const BindingRow> desktopBindings();   // clipboard, screen, mouse, Sleep
 std::span<const BindingRow> programBindings();   // parameters, ExitProcess, the debugger link
+std::span<const BindingRow> packBindings();      // the pack components' members on their views
+std::span<const BindingRow> windowBindings();    // the window members of controls, forms, menus
 
 // The key the interpreter asks for ("SHOWMESSAGE", "TSTRINGS.ADD", "TCONTROL.CAPTION:GET").
 std::string bindingKey(const BindingRow& row);
