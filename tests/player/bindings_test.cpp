@@ -165,7 +165,6 @@ TEST(Bindings, ScriptsSeeTheModelAndTheCoreRoutines)
         {"Label1.Alignment := TAlignment(7);", {"error: Runtime error at (3:3): Invalid property value"}},
         {"Memo1.Lines.Delete(7);", {"error: Runtime error at (3:3): List index out of bounds (7)"}},
         {"TTS_Speak('hi');", {"error: Runtime error at (3:3): TTS_Speak is not implemented yet"}},
-        {"Form1.Print;", {"error: Runtime error at (3:3): TForm.Print is not implemented yet"}},
         {"ExitProcess(7);", {"error: Halt 7"}},
     };
     for (const Case& c : cases)

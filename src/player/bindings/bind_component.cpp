@@ -3,6 +3,7 @@
 #include "pascal/runtime_error.h"
 #include "player/bindings/binding_table.h"
 #include "player/bindings/graphics_objects.h"
+#include "player/bindings/menu_objects.h"
 #include "player/bindings/model_values.h"
 #include "player/bindings/runtime.h"
 #include "player/bindings/strings_object.h"
@@ -52,6 +53,11 @@ void createObject(Runtime& rt, HostCall& c)
 // TComponent.Create(AOwner): a component of the model, owned by AOwner (the form when nil).
 void createComponent(Runtime& rt, HostCall& c)
 {
+    // Menus are objects of the run, not of the form (menu_objects.h).
+    if (Value menu = makeMenuObject(rt, c.className); menu.asObject()) {
+        c.result = menu;
+        return;
+    }
     const vcl::ClassInfo* info = vcl::classes().findClass(c.className);
     if (!info || !info->isComponent() || info->abstract || info->inheritsFrom("TCustomForm"))
         throw RuntimeError(std::string(c.className) + ".Create is not implemented yet");

@@ -18,16 +18,23 @@ namespace {
 using SubjectTable = std::span<const BindingRow> (*)();
 
 constexpr SubjectTable kSubjects[] = {
-    componentBindings, formBindings,    controlBindings,  stringsBindings, graphicsBindings, canvasBindings,
-    dialogBindings,    textBindings,    dateTimeBindings, fileBindings,    iniBindings,      registryBindings,
-    shellBindings,     desktopBindings, programBindings,  packBindings,    windowBindings,
+    componentBindings, formBindings,     controlBindings, stringsBindings,  graphicsBindings,
+    canvasBindings,    dialogBindings,   textBindings,    dateTimeBindings, fileBindings,
+    iniBindings,       registryBindings, shellBindings,   desktopBindings,  programBindings,
 };
+
+// The pack components' members, the window members of controls, forms, the application and the
+// screen, the menus.
+constexpr SubjectTable kWindowSubjects[] = {packBindings, windowBindings, menuBindings, appWindowBindings};
 
 const std::unordered_map<std::string, BindingFn>& rowIndex()
 {
     static const auto index = [] {
         std::unordered_map<std::string, BindingFn> m;
         for (SubjectTable table : kSubjects)
+            for (const BindingRow& row : table())
+                m.emplace(bindingKey(row), row.fn);
+        for (SubjectTable table : kWindowSubjects)
             for (const BindingRow& row : table())
                 m.emplace(bindingKey(row), row.fn);
         return m;

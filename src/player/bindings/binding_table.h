@@ -69,7 +69,9 @@ std::span<const BindingRow> shellBindings();     // path macros, opening files, 
 std::span<const BindingRow> desktopBindings();   // clipboard, screen, mouse, Sleep
 std::span<const BindingRow> programBindings();   // parameters, ExitProcess, the debugger link
 std::span<const BindingRow> packBindings();      // the pack components' members on their views
-std::span<const BindingRow> windowBindings();    // the window members of controls, forms, menus
+std::span<const BindingRow> windowBindings();    // the window members of controls and forms
+std::span<const BindingRow> menuBindings();      // menus and menu items
+std::span<const BindingRow> appWindowBindings(); // the application's and the screen's window members
 
 // The key the interpreter asks for ("SHOWMESSAGE", "TSTRINGS.ADD", "TCONTROL.CAPTION:GET").
 std::string bindingKey(const BindingRow& row);
