@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <algorithm>
@@ -135,6 +136,48 @@ protected:
 
 private:
     TickSlider* m_slider;
+    bool m_updating = false;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Scroll bars: what the user scrolls to is written into Position and raises OnChange.
+
+class ScrollBarView : public ComponentView {
+public:
+    ScrollBarView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
+    {
+        m_bar = new QScrollBar(this);
+        watch(this);
+        watch(m_bar);
+        QObject::connect(m_bar, &QScrollBar::valueChanged, this, [this](int v) {
+            if (m_updating || !isRun())
+                return;
+            writeInteger("Position", v);
+            report(ViewEvent::Change);
+        });
+    }
+
+    void refresh() override
+    {
+        applyCommon(QString::number(integer("Position")));
+        m_updating = true;
+        m_bar->setOrientation(ident("Kind") == "sbVertical" ? Qt::Vertical : Qt::Horizontal);
+        const int min = toInt(integer("Min"));
+        const int max = std::max(min, toInt(integer("Max")));
+        const int page = std::max(0, toInt(integer("PageSize")));
+        // The class library's Max is the last position the thumb's start reaches plus the page.
+        m_bar->setRange(min, std::max(min, max - std::max(0, page - 1)));
+        m_bar->setPageStep(std::max(1, page > 0 ? page : toInt(integer("LargeChange"))));
+        m_bar->setSingleStep(std::max(1, toInt(integer("SmallChange"))));
+        m_bar->setValue(std::clamp(toInt(integer("Position")), min, max));
+        m_updating = false;
+    }
+
+protected:
+    void layoutInside() override { m_bar->setGeometry(rect()); }
+
+private:
+    QScrollBar* m_bar;
     bool m_updating = false;
 };
 
@@ -464,6 +507,10 @@ private:
 
 } // namespace
 
+ComponentView* makeScrollBarView(vcl::Component& c, FormView& f, QWidget* p)
+{
+    return new ScrollBarView(c, f, p);
+}
 ComponentView* makeTrackBarView(vcl::Component& c, FormView& f, QWidget* p)
 {
     return new TrackBarView(c, f, p);

@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
              "if Screen.HintFont.Name <> '' then ShowMessage('font');\n"
              "Screen.Cursors[1] := 77; ShowMessage(IntToStr(Screen.Cursors[1]));",
              {"700 2500 False True", "font", "77"}},
+        // Scroll bars and scroll boxes made by the script.
+        Case{"with TScrollBar.Create(Form1) do begin\n"
+             "  Parent := Form1; SetParams(150, 10, 120); Kind := sbVertical;\n"
+             "  ShowMessage(IntToStr(Position) + ' ' + IntToStr(Min) + ' ' + IntToStr(Ord(Kind)));\n"
+             "end;\n"
+             "with TScrollBox.Create(Form1) do begin\n"
+             "  Parent := Form1; BorderStyle := bsNone; ShowMessage(IntToStr(Width) + ' ' + "
+             "IntToStr(ControlCount));\n"
+             "end;",
+             {"120 10 1", "185 0"}},
         // The form's picture is drawn without a window too.
         Case{"with Form1.GetFormImage do ShowMessage(IntToStr(Width) + 'x' + IntToStr(Height));",
              {"400x300"}}));

@@ -245,6 +245,16 @@ void scrollInView(Runtime& rt, HostCall& c)
             w->raise();
 }
 
+// ---- TScrollBar.SetParams(Position, Min, Max): the three at once, the position kept in the range.
+void setParams(Runtime&, HostCall& c)
+{
+    vcl::Component& self = componentSelf(c);
+    const std::int64_t min = c.arg(1).asInt(), max = std::max(min, c.arg(2).asInt());
+    self.setInteger("Min", min);
+    self.setInteger("Max", max);
+    self.setInteger("Position", std::clamp(c.arg(0).asInt(), min, max));
+}
+
 // ---- TWinControl
 
 bool isControl(const vcl::Component& c)
@@ -729,6 +739,7 @@ constexpr BindingRow kRows[] = {
     getter("TDragObject", "MouseDeltaY", mouseDelta),
     getter("TControlScrollBar", "Kind", scrollBarKind),
     getter("TControlScrollBar", "ScrollPos", scrollPos),
+    method("TScrollBar", "SetParams", setParams),
     method("TScrollingWinControl", "DisableAutoRange", autoRange),
     method("TScrollingWinControl", "EnableAutoRange", autoRange),
     method("TScrollingWinControl", "ScrollInView", scrollInView),
