@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <sys/resource.h>
@@ -92,8 +94,10 @@ void BM_IdleWithMarqueeAndCredits(benchmark::State& state)
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The event loop sleeps between the timers' ticks, as the runtime's does.
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
         state.counters["cpu_percent"] = 100.0 * (cpuSeconds() - cpu0) / (wall.elapsed() / 1000.0);
     }
 }
