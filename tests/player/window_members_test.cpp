@@ -125,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
              "IntToStr(ControlCount));\n"
              "end;",
              {"120 10 1", "185 0"}},
+        // The canvas of a form and of a list box keep what is drawn on them.
+        Case{"with Form1.Canvas do begin Brush.Color := clRed; FillRect(Rect(0, 0, 5, 5)); end;\n"
+             "ShowMessage(IntToStr(Form1.Canvas.Pixels[2, 2]));\n"
+             "ListBox1.Canvas.Pixels[1, 1] := clLime; ShowMessage(IntToStr(ListBox1.Canvas.Pixels[1, 1]));",
+             {"255", "65280"}},
         // The form's picture is drawn without a window too.
         Case{"with Form1.GetFormImage do ShowMessage(IntToStr(Width) + 'x' + IntToStr(Height));",
              {"400x300"}}));

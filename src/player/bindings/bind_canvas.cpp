@@ -513,9 +513,9 @@ QImage& canvasImageOf(const pascal::Value& canvas)
     return cv->image();
 }
 
-pascal::Value canvasOn(pascal::ObjectRef picture, QSize emptySize)
+pascal::HostObject* canvasOn(pascal::ObjectRef picture, QSize emptySize)
 {
-    return Value::object(new CanvasObject(std::move(picture), emptySize));
+    return new CanvasObject(std::move(picture), emptySize);
 }
 
 } // namespace player

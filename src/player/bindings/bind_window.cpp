@@ -470,7 +470,7 @@ pascal::Value controlCanvas(Runtime& rt, vcl::Component& control, bool underChil
                     guard->update();
             });
         }
-        return canvasOn(keep, size).asObject();
+        return canvasOn(keep, size);
     });
 }
 

@@ -77,8 +77,9 @@ bool isGraphicObject(const pascal::HostObject* object);
 // The picture a TCanvas value draws on, and the image it draws into (nullptr / an error for any other
 // value); after drawing, tell the picture changed().
 PictureObject* canvasPicture(const pascal::Value& canvas);
-// A new TCanvas that draws on `picture` (a PictureObject), `emptySize` while the picture is empty.
-pascal::Value canvasOn(pascal::ObjectRef picture, QSize emptySize);
+// A new TCanvas that draws on `picture` (a PictureObject), `emptySize` while the picture is empty;
+// not yet held by anything (for Runtime::childOf).
+pascal::HostObject* canvasOn(pascal::ObjectRef picture, QSize emptySize);
 QImage& canvasImageOf(const pascal::Value& canvas);
 // Copies the picture of `source` into `target` (both picture objects; a nil source empties it).
 void assignPicture(const pascal::Value& target, const pascal::Value& source);
