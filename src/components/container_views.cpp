@@ -111,6 +111,41 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------------------
+// Scroll boxes: a container in a sunken border (bsSingle).
+
+class ScrollBoxView : public ComponentView {
+public:
+    ScrollBoxView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
+    {
+        watch(this);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
+    }
+
+    void refresh() override
+    {
+        applyCommon();
+        update();
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Pane; }
+
+    QMargins nonClientMargins() const override
+    {
+        return ident("BorderStyle") == "bsSingle" ? QMargins(2, 2, 2, 2) : QMargins();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QRect r = rect();
+        if (ident("BorderStyle") == "bsSingle")
+            drawEdge(p, r, true);
+        p.fillRect(r, controlColor(classic::btnFace()));
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
 // Group boxes
 
 class GroupBoxView : public ComponentView {
@@ -310,6 +345,10 @@ protected:
 
 } // namespace
 
+ComponentView* makeScrollBoxView(vcl::Component& c, FormView& f, QWidget* p)
+{
+    return new ScrollBoxView(c, f, p);
+}
 ComponentView* makePanelView(vcl::Component& c, FormView& f, QWidget* p)
 {
     return new PanelView(c, f, p);

@@ -1,6 +1,7 @@
 // Graphic controls: images (and the image button and shaped form built on them), shapes, bevels and
 // paint boxes. They draw on their parent's background like the class library's graphic controls.
 #include "components/form_view.h"
+#include "components/view_commands.h"
 #include "components/view_factory.h"
 #include "components/view_look.h"
 #include "components/view_paint.h"
@@ -9,6 +10,7 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -122,27 +124,52 @@ private:
 };
 
 // The shaped form: its picture is the form's skin, and in run mode the pixels of the picture's
-// top-left colour are cut out of the form. With Draggable the form moves with the mouse.
-class CoolFormView : public ImageView {
+// top-left colour are cut out of the form (or those of a mask picture loaded by LoadMaskFromFile).
+// With Draggable the form moves with the mouse. The window takes the outline when it is first shown
+// and again on RefreshRegion.
+class CoolFormView : public ImageView, public ViewCommands {
 public:
     using ImageView::ImageView;
 
     QRegion shapeOutline() const override
     {
-        if (!isRun() || !m_picture.isDecoded())
+        if (!isRun())
             return {};
-        const QImage& img = m_picture.image;
-        const QImage mask = img.createMaskFromColor(img.pixel(0, 0), Qt::MaskInColor);
-        QRegion region(QBitmap::fromImage(mask));
-        if (boolean("Stretch") && !img.size().isEmpty()) {
-            // A stretched skin cuts the stretched outline.
-            const QImage scaled = mask.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            region = QRegion(QBitmap::fromImage(scaled));
+        const QImage& img = m_mask.isNull() ? m_picture.image : m_mask;
+        if (img.isNull())
+            return {};
+        QImage mask = img.createMaskFromColor(img.pixel(0, 0), Qt::MaskInColor);
+        // A stretched skin (or a mask of another size) cuts the stretched outline.
+        if ((boolean("Stretch") || !m_mask.isNull()) && mask.size() != size())
+            mask = mask.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return QRegion(QBitmap::fromImage(mask)) & QRegion(rect());
+    }
+
+    bool runCommand(std::string_view command, const CommandArg& arg, std::int64_t& answer) override
+    {
+        if (command == "LoadMaskFromFile") {
+            const QImage mask(QString::fromStdString(arg.text));
+            answer = !mask.isNull();
+            if (!mask.isNull()) {
+                m_mask = mask;
+                shapeWindow();
+            }
+        } else if (command == "RefreshRegion") {
+            ImageView::refresh();
+            shapeWindow();
+        } else {
+            return false;
         }
-        return region & QRegion(rect());
+        return true;
     }
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        ImageView::showEvent(e);
+        if (isRun())
+            QTimer::singleShot(0, this, [this] { shapeWindow(); });
+    }
     void mousePressEvent(QMouseEvent* e) override
     {
         if (isRun() && e->button() == Qt::LeftButton && boolean("Draggable")) {
@@ -159,6 +186,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { m_dragging = false; }
 
 private:
+    // The window around the running form takes the form's outline (in the window's coordinates).
+    void shapeWindow()
+    {
+        QWidget* top = window();
+        if (!isRun() || top == this)
+            return;
+        const QRegion shape = formView().shapeRegion();
+        if (shape.isEmpty())
+            top->clearMask();
+        else
+            top->setMask(shape.translated(formView().mapTo(top, QPoint(0, 0))));
+    }
+
+    QImage m_mask;
     bool m_dragging = false;
     QPoint m_dragFrom, m_windowFrom;
 };
@@ -325,7 +366,8 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Canvas; }
 
 protected:
-    // What a paint box shows is drawn by the script's OnPaint handler, which the runtime runs.
+    // What a paint box shows is drawn by the script's OnPaint handler on its Canvas: the handler runs
+    // when the box is first shown and after each change of its size, once the event loop is back.
     void paintEvent(QPaintEvent*) override
     {
         if (!isDesign())
@@ -333,6 +375,30 @@ protected:
         QPainter p(this);
         drawDesignOutline(p, rect());
     }
+    void showEvent(QShowEvent* e) override
+    {
+        ComponentView::showEvent(e);
+        askForPaint();
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        ComponentView::resizeEvent(e);
+        if (isVisible())
+            askForPaint();
+    }
+
+private:
+    void askForPaint()
+    {
+        if (!isRun() || m_paintAsked)
+            return;
+        m_paintAsked = true;
+        QTimer::singleShot(0, this, [this] {
+            m_paintAsked = false;
+            report(ViewEvent::Paint);
+        });
+    }
+    bool m_paintAsked = false;
 };
 
 } // namespace

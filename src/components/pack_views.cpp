@@ -1,7 +1,9 @@
-// The pack components: gradient, text animator, text fader, marquee, scrolling credits and picture
-// show. While designing, the animated ones show their first frame; while the form runs they animate
-// on their own timers when Active (Animate for the credits), repainting only themselves.
+// The pack components: gradient, text animator, text fader, marquee and scrolling credits (the
+// picture show is in picshow_view.cpp). While designing, the animated ones show their first frame; while the
+// form runs they animate on their own timers when Active (Animate for the credits), repainting only
+// themselves.
 #include "components/form_view.h"
+#include "components/view_commands.h"
 #include "components/view_factory.h"
 #include "components/view_look.h"
 #include "components/view_paint.h"
@@ -158,7 +160,9 @@ QImage renderGradient(QSize size, const std::string& style, QColor begin, QColor
     return img;
 }
 
-class GradientView : public ComponentView {
+// Between BeginUpdate and EndUpdate the pattern is not rebuilt: a script changes several properties
+// and the gradient is drawn once, at the end.
+class GradientView : public ComponentView, public ViewCommands {
 public:
     GradientView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
@@ -169,8 +173,26 @@ public:
     void refresh() override
     {
         applyCommon(QString::fromStdString(ident("Style")));
+        if (m_updates > 0)
+            return;
         m_cache = QImage();
         update();
+    }
+
+    bool runCommand(std::string_view command, const CommandArg&, std::int64_t&) override
+    {
+        if (command == "BeginUpdate") {
+            ++m_updates;
+        } else if (command == "EndUpdate") {
+            if (m_updates > 0 && --m_updates == 0)
+                refresh();
+        } else if (command == "InvalidatePattern") {
+            m_cache = QImage();
+            update();
+        } else {
+            return false;
+        }
+        return true;
     }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
@@ -193,15 +215,32 @@ protected:
 private:
     QImage m_cache;
     QSize m_cacheSize;
+    int m_updates = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------
 // Text animator: the caption, its letters moving and its colour running between ColorStart and
 // ColorStop. The first frame shows the caption still, in ColorStart.
 
-class TextAnimatorView : public AnimatedView {
+class TextAnimatorView : public AnimatedView, public ViewCommands {
 public:
     using AnimatedView::AnimatedView;
+
+    bool runCommand(std::string_view command, const CommandArg&, std::int64_t&) override
+    {
+        if (command == "NextFrame") {
+            step();
+            update();
+        } else if (command == "AdjustClientSize") {
+            const QRect b = autoSizedBounds(
+                QRect(0, 0, static_cast<int>(integer("Width")), static_cast<int>(integer("Height"))));
+            writeInteger("Width", b.width());
+            writeInteger("Height", b.height());
+        } else {
+            return false;
+        }
+        return true;
+    }
 
     void refresh() override
     {
@@ -242,7 +281,8 @@ protected:
         const std::string style = ident("Style");
         const int maxStep = static_cast<int>(std::clamp<std::int64_t>(integer("MaxStep"), 0, 100));
         const int stepSize = static_cast<int>(std::clamp<std::int64_t>(integer("Step"), 1, 100));
-        const bool animating = isRun() && boolean("Active");
+        // A frame a script stepped to with NextFrame shows like one of the timer's.
+        const bool animating = isRun() && (boolean("Active") || m_frame > 0);
         // The colour runs to ColorStop and back.
         const int period = std::max(2, 2 * maxStep / stepSize);
         const double phase = animating ? static_cast<double>(m_frame % period) / (period / 2.0) : 0.0;
@@ -285,9 +325,29 @@ private:
 // Text fader: one line of Lines at a time, fading in, staying LineDelay ms and fading out, over its
 // background picture. The first frame shows line LineIndex fully.
 
-class TextFaderView : public AnimatedView {
+class TextFaderView : public AnimatedView, public ViewCommands {
 public:
     using AnimatedView::AnimatedView;
+
+    // Reset starts the lines again from LineIndex, with the repetitions counted from 0.
+    bool runCommand(std::string_view command, const CommandArg&, std::int64_t& answer) override
+    {
+        if (command == "Reset") {
+            m_running = false;
+            m_finished = false;
+            m_repeats = 0;
+            m_line = static_cast<int>(std::max<std::int64_t>(0, integer("LineIndex")));
+            m_level = 0;
+            refresh();
+        } else if (command == "ReapeatedCount") {
+            answer = m_repeats;
+        } else if (command == "LineIndex") {
+            answer = m_running || m_finished ? m_line : integer("LineIndex");
+        } else {
+            return false;
+        }
+        return true;
+    }
 
     void refresh() override
     {
@@ -395,11 +455,9 @@ public:
     {
         applyCommon(shownText());
         const bool active = boolean("Active");
-        if (active && !m_timer->isActive()) {
-            m_offset = ident("ScrollStyle") == "ssScroll" ? width() : 0;
-            m_direction = -1;
-            m_visible = true;
-        }
+        // The start position is taken at the first step, once the view has its size.
+        if (active && !m_timer->isActive())
+            m_placed = false;
         runTimer(active, clampDelay(integer("ScrollDelay")));
         update();
     }
@@ -423,6 +481,12 @@ protected:
 
     void step() override
     {
+        if (!m_placed) {
+            m_offset = ident("ScrollStyle") == "ssScroll" ? width() : 0;
+            m_direction = -1;
+            m_visible = true;
+            m_placed = true;
+        }
         const int amount = static_cast<int>(std::clamp<std::int64_t>(integer("ScrollAmount"), -1000, 1000));
         const int textWidth = QFontMetrics(viewFont()).horizontalAdvance(shownText());
         const std::string style = ident("ScrollStyle");
@@ -460,7 +524,7 @@ protected:
             p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
             return;
         }
-        const int x = moving ? m_offset : 0;
+        const int x = !moving ? 0 : m_placed ? m_offset : ident("ScrollStyle") == "ssScroll" ? width() : 0;
         p.drawText(QRect(r.left() + x, r.top(), 1 << 20, r.height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
     }
@@ -469,25 +533,43 @@ private:
     int m_offset = 0;
     int m_direction = -1;
     bool m_visible = true;
+    bool m_placed = false;
 };
 
 // ---------------------------------------------------------------------------------------------------
 // Scrolling credits: the lines of Credits, centred, moving up over the background; the first frame
 // shows them from the top.
 
-class ScrollingCreditsView : public AnimatedView {
+class ScrollingCreditsView : public AnimatedView, public ViewCommands {
 public:
     using AnimatedView::AnimatedView;
+
+    // TimerFired moves the credits one step as a tick of their timer does; Reset starts them again
+    // from below.
+    bool runCommand(std::string_view command, const CommandArg&, std::int64_t&) override
+    {
+        if (command == "TimerFired") {
+            step();
+            update();
+        } else if (command == "Reset") {
+            m_placed = false;
+            m_started = true;
+            update();
+        } else {
+            return false;
+        }
+        return true;
+    }
 
     void refresh() override
     {
         applyCommon();
         m_image = storedPicture(component(), "BackgroundImage");
         const bool animate = boolean("Animate");
-        if (animate && !m_timer->isActive()) {
-            m_offset = height();
-            m_shown = -1;
-        }
+        // The credits start below the view at the first step, once it has its size.
+        if (animate && !m_started)
+            m_placed = false;
+        m_started = animate || m_started;
         runTimer(animate, clampDelay(integer("Interval")));
         update();
     }
@@ -501,6 +583,12 @@ protected:
 
     void step() override
     {
+        if (!m_placed) {
+            m_offset = height();
+            m_shown = -1;
+            m_placed = true;
+            m_started = true;
+        }
         const auto lines = component().strings("Credits");
         const int lineHeight = QFontMetrics(creditsFont()).height();
         --m_offset;
@@ -529,7 +617,7 @@ protected:
         bold.setBold(true);
         p.setPen(toQColor(component().integer("CreditsFont.Color"), classic::windowText()));
         const QFontMetrics fm(f);
-        int y = isRun() && boolean("Animate") ? m_offset : 4;
+        int y = !isRun() || !m_started ? 4 : m_placed ? m_offset : height();
         for (const auto& line : component().strings("Credits")) {
             if (y > height())
                 break;
@@ -554,46 +642,8 @@ private:
     StoredPicture m_image;
     int m_offset = 0;
     int m_shown = -1;
-};
-
-// ---------------------------------------------------------------------------------------------------
-// Picture show: the picture over its background; the transitions are started by the script.
-
-class PicShowView : public ComponentView {
-public:
-    PicShowView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
-    {
-        watch(this);
-        setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
-    }
-
-    void refresh() override
-    {
-        applyCommon();
-        m_picture = storedPicture(component(), "Picture");
-        m_background = storedPicture(component(), "BgPicture");
-        update();
-    }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), controlColor(classic::btnFace()));
-        if (m_background.isDecoded())
-            drawBackground(p, rect(), m_background.image, ident("BGMode"));
-        if (m_picture.isDecoded())
-            drawPictureIn(p, rect(), m_picture.image, boolean("Stretch"), boolean("Center"), false);
-        else if (!m_picture.isEmpty())
-            paintUndecodable(p, rect());
-        if (isDesign() && m_picture.isEmpty() && m_background.isEmpty())
-            drawDesignOutline(p, rect());
-    }
-
-private:
-    StoredPicture m_picture, m_background;
+    bool m_started = false; // the credits left their first (still) frame
+    bool m_placed = false;  // the start position below the view is taken
 };
 
 } // namespace
@@ -617,10 +667,6 @@ ComponentView* makeMarqueeView(vcl::Component& c, FormView& f, QWidget* p)
 ComponentView* makeScrollingCreditsView(vcl::Component& c, FormView& f, QWidget* p)
 {
     return new ScrollingCreditsView(c, f, p);
-}
-ComponentView* makePicShowView(vcl::Component& c, FormView& f, QWidget* p)
-{
-    return new PicShowView(c, f, p);
 }
 
 } // namespace components

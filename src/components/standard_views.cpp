@@ -3,7 +3,6 @@
 // Qt's own, styled with the classic palette, so they take the keyboard and speak to screen readers.
 #include "components/form_view.h"
 #include "components/rich_text.h"
-#include "components/sound_hook.h"
 #include "components/view_factory.h"
 #include "components/view_look.h"
 #include "components/view_paint.h"
@@ -80,6 +79,8 @@ public:
     {
         applyCommon(stripAccelerators(text("Caption")));
         updateAccelerator();
+        if (m_hover && !m_inside)
+            m_hoverColor = QColor(); // ColorNormal, read when painting
         update();
     }
 
@@ -141,8 +142,11 @@ protected:
         if (boolean("WordWrap"))
             flags |= Qt::TextWordWrap;
         const bool accel = !has("ShowAccelChar") || boolean("ShowAccelChar");
-        drawCaption(p, rect(), caption, flags, accel, isEnabled(),
-                    m_hoverColor.isValid() ? m_hoverColor : fontColor());
+        QColor color = m_hoverColor.isValid() ? m_hoverColor : fontColor();
+        // A running hover label outside the mouse shows ColorNormal (it recolours its font).
+        if (m_hover && isRun() && !m_hoverColor.isValid())
+            color = toQColor(integer("ColorNormal"), classic::windowText());
+        drawCaption(p, rect(), caption, flags, accel, isEnabled(), color);
     }
 
     // The hover label's colours follow the mouse while the form runs.
@@ -152,7 +156,7 @@ protected:
             return;
         m_inside = true;
         setHoverColor(m_down ? "ColorOnMouseClick" : "ColorOnMouseOver");
-        playHoverSound(component().text("PlayMusicOnMouseEnter"));
+        playSound("PlayMusicOnMouseEnter");
     }
     void leaveEvent(QEvent*) override
     {
@@ -167,7 +171,7 @@ protected:
             m_down = true;
             if (m_inside)
                 setHoverColor("ColorOnMouseClick");
-            playHoverSound(component().text("PlayMusicOnClick"));
+            playSound("PlayMusicOnClick");
         }
     }
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -176,6 +180,11 @@ protected:
             m_down = false;
             if (m_inside)
                 setHoverColor("ColorOnMouseOver");
+            // Released after a press on the label, wherever the pointer is now.
+            const std::string file = component().text("RunFileOnClick");
+            if (!file.empty())
+                if (ViewEventSink* s = sink())
+                    s->runFile(component(), file);
         }
     }
 
@@ -206,6 +215,14 @@ private:
             });
         }
         m_shortcut->setKey(key);
+    }
+
+    void playSound(const char* property)
+    {
+        const std::string file = component().text(property);
+        if (!file.empty())
+            if (ViewEventSink* s = sink())
+                s->playSound(component(), file);
     }
 
     void setHoverColor(const char* property)

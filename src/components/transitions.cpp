@@ -707,26 +707,33 @@ void paintTransition(QPainter& painter, const QRect& rect, const QImage& from, c
         }
         case Kind::RandomBars: {
             drawFull(painter, r, from);
+            if (to.isNull())
+                break;
             const bool rows = s.a == L || s.a == R;
             const int bar = 4;
             const int count = ((rows ? rect.height() : rect.width()) + bar - 1) / bar;
             std::mt19937 random(static_cast<unsigned>(style));
             std::uniform_real_distribution<double> speed(1.0, 2.5);
-            QPainterPath bars;
+            // Each bar's part of the new picture is copied on its own: a clip of hundreds of bars
+            // costs far more than the copies.
+            const double sx = to.width() / std::max(1.0, r.width());
+            const double sy = to.height() / std::max(1.0, r.height());
             for (int i = 0; i < count; ++i) {
                 const double q = std::min(1.0, p * speed(random));
-                const double len = (rows ? w : h) * q;
+                const double len = std::round((rows ? w : h) * q);
+                if (len <= 0)
+                    continue;
                 QRectF b = rows ? QRectF(r.left(), r.top() + i * bar, len, bar)
                                 : QRectF(r.left() + i * bar, r.top(), bar, len);
                 if (s.a == R)
                     b.moveRight(r.right());
                 if (s.a == B)
                     b.moveBottom(r.bottom());
-                bars.addRect(b);
+                b = b.intersected(r);
+                const QRectF src((b.left() - r.left()) * sx, (b.top() - r.top()) * sy, b.width() * sx,
+                                 b.height() * sy);
+                painter.drawImage(b, to, src);
             }
-            bars.setFillRule(Qt::WindingFill);
-            painter.setClipPath(bars, Qt::IntersectClip);
-            drawFull(painter, r, to);
             break;
         }
         case Kind::Fade:

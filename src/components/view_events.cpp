@@ -32,6 +32,10 @@ const char* eventPropertyName(ViewEvent event)
         return "OnComplete";
     case ViewEvent::AfterLastCredit:
         return "AfterLastCredit";
+    case ViewEvent::Stop:
+        return "OnStop";
+    case ViewEvent::Paint:
+        return "OnPaint";
     }
     return "";
 }

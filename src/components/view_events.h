@@ -19,7 +19,8 @@
 //     Click for buttons (mouse or keyboard), check boxes, radio buttons and a radio group's items;
 //     Select when a combo box item is picked; Enter and Exit when a control gains or loses the focus;
 //     PageChanged, Complete (a text fader at the end of its repetitions), AfterLastCredit and
-//     ShowCredit (scrolling credits).
+//     ShowCredit (scrolling credits), Change for each frame of a picture show's transition and Stop
+//     at its end.
 //
 // Coordinates are pixels of the control's own area, in model units (what Left/Top/Width/Height use).
 #pragma once
@@ -64,6 +65,8 @@ enum class ViewEvent : std::uint8_t {
     PageChanged,
     Complete,
     AfterLastCredit,
+    Stop,  // a picture show's transition ended or was stopped
+    Paint, // a paint box wants its picture drawn (shown, resized)
 };
 
 enum class MouseAction : std::uint8_t { Down, Up, Move };
@@ -87,6 +90,10 @@ public:
     virtual void keyPress(vcl::Component& sender, char16_t& key) = 0;
     // OnShowCredit of scrolling credits: the credit line that scrolled into view.
     virtual void showCredit(vcl::Component& /*sender*/, const std::string& /*creditText*/) {}
+    // A hover label's sound to play once (PlayMusicOnMouseEnter, PlayMusicOnClick) and its file to
+    // open (RunFileOnClick), as the properties name them (path macros not yet expanded).
+    virtual void playSound(vcl::Component& /*sender*/, const std::string& /*file*/) {}
+    virtual void runFile(vcl::Component& /*sender*/, const std::string& /*file*/) {}
 };
 
 } // namespace components

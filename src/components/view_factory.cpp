@@ -35,6 +35,8 @@ const QHash<QString, ViewCreator>& creators()
         {"TBevel", makeBevelView},
         {"TPaintBox", makePaintBoxView},
         {"TTrackBar", makeTrackBarView},
+        {"TScrollBar", makeScrollBarView},
+        {"TScrollBox", makeScrollBoxView},
         {"TProgressBar", makeProgressBarView},
         {"TCustomHotKey", makeHotKeyView},
         {"TAnimate", makeAnimateView},

@@ -23,6 +23,7 @@ ComponentView* makeListBoxView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makeComboBoxView(vcl::Component&, FormView&, QWidget*);
 
 ComponentView* makePanelView(vcl::Component&, FormView&, QWidget*);
+ComponentView* makeScrollBoxView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makeGroupBoxView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makeRadioGroupView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makeNotebookView(vcl::Component&, FormView&, QWidget*);
@@ -39,6 +40,7 @@ ComponentView* makeBevelView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makePaintBoxView(vcl::Component&, FormView&, QWidget*);
 
 ComponentView* makeTrackBarView(vcl::Component&, FormView&, QWidget*);
+ComponentView* makeScrollBarView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makeProgressBarView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makeHotKeyView(vcl::Component&, FormView&, QWidget*);
 ComponentView* makeAnimateView(vcl::Component&, FormView&, QWidget*);

@@ -1,5 +1,6 @@
 // The common controls: track bar, progress bar, hot key and animation.
 #include "components/form_view.h"
+#include "components/view_commands.h"
 #include "components/view_factory.h"
 #include "components/view_look.h"
 #include "components/view_paint.h"
@@ -12,10 +13,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #ifdef LMB_HAVE_MULTIMEDIA
 #include <QMediaPlayer>
@@ -34,11 +38,47 @@ int toInt(std::int64_t v)
 // ---------------------------------------------------------------------------------------------------
 // Track bars
 
-class TrackBarView : public ComponentView {
+// A slider that also draws the ticks a script set one by one (SetTick, with TickStyle tsManual).
+class TickSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+    std::vector<int> extraTicks;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QSlider::paintEvent(e);
+        if (extraTicks.empty() || tickPosition() == NoTicks)
+            return;
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const bool horizontal = orientation() == Qt::Horizontal;
+        const int length = (horizontal ? width() : height()) - 12;
+        for (const int v : extraTicks) {
+            if (v < minimum() || v > maximum())
+                continue;
+            const int at = 6 + QStyle::sliderPositionFromValue(minimum(), maximum(), v, std::max(1, length),
+                                                               invertedAppearance());
+            if (horizontal) {
+                if (tickPosition() & TicksAbove)
+                    p.drawLine(at, 0, at, 3);
+                if (tickPosition() & TicksBelow)
+                    p.drawLine(at, height() - 4, at, height() - 1);
+            } else {
+                if (tickPosition() & TicksLeft)
+                    p.drawLine(0, at, 3, at);
+                if (tickPosition() & TicksRight)
+                    p.drawLine(width() - 4, at, width() - 1, at);
+            }
+        }
+    }
+};
+
+class TrackBarView : public ComponentView, public ViewCommands {
 public:
     TrackBarView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
     {
-        m_slider = new QSlider(this);
+        m_slider = new TickSlider(this);
         watch(this);
         watch(m_slider);
         QObject::connect(m_slider, &QSlider::valueChanged, this, [this](int v) {
@@ -79,11 +119,65 @@ public:
         m_updating = false;
     }
 
+    bool runCommand(std::string_view command, const CommandArg& arg, std::int64_t&) override
+    {
+        if (command != "SetTick")
+            return false;
+        const int v = toInt(arg.number);
+        if (std::find(m_slider->extraTicks.begin(), m_slider->extraTicks.end(), v) ==
+            m_slider->extraTicks.end())
+            m_slider->extraTicks.push_back(v);
+        m_slider->update();
+        return true;
+    }
+
 protected:
     void layoutInside() override { m_slider->setGeometry(rect()); }
 
 private:
-    QSlider* m_slider;
+    TickSlider* m_slider;
+    bool m_updating = false;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Scroll bars: what the user scrolls to is written into Position and raises OnChange.
+
+class ScrollBarView : public ComponentView {
+public:
+    ScrollBarView(vcl::Component& c, FormView& f, QWidget* parent) : ComponentView(c, &f, parent)
+    {
+        m_bar = new QScrollBar(this);
+        watch(this);
+        watch(m_bar);
+        QObject::connect(m_bar, &QScrollBar::valueChanged, this, [this](int v) {
+            if (m_updating || !isRun())
+                return;
+            writeInteger("Position", v);
+            report(ViewEvent::Change);
+        });
+    }
+
+    void refresh() override
+    {
+        applyCommon(QString::number(integer("Position")));
+        m_updating = true;
+        m_bar->setOrientation(ident("Kind") == "sbVertical" ? Qt::Vertical : Qt::Horizontal);
+        const int min = toInt(integer("Min"));
+        const int max = std::max(min, toInt(integer("Max")));
+        const int page = std::max(0, toInt(integer("PageSize")));
+        // The class library's Max is the last position the thumb's start reaches plus the page.
+        m_bar->setRange(min, std::max(min, max - std::max(0, page - 1)));
+        m_bar->setPageStep(std::max(1, page > 0 ? page : toInt(integer("LargeChange"))));
+        m_bar->setSingleStep(std::max(1, toInt(integer("SmallChange"))));
+        m_bar->setValue(std::clamp(toInt(integer("Position")), min, max));
+        m_updating = false;
+    }
+
+protected:
+    void layoutInside() override { m_bar->setGeometry(rect()); }
+
+private:
+    QScrollBar* m_bar;
     bool m_updating = false;
 };
 
@@ -413,6 +507,10 @@ private:
 
 } // namespace
 
+ComponentView* makeScrollBarView(vcl::Component& c, FormView& f, QWidget* p)
+{
+    return new ScrollBarView(c, f, p);
+}
 ComponentView* makeTrackBarView(vcl::Component& c, FormView& f, QWidget* p)
 {
     return new TrackBarView(c, f, p);

@@ -44,13 +44,23 @@ void FormWindow::setContent(QWidget* content)
     applyModel(true);
 }
 
+void FormWindow::setMenuBar(QWidget* bar)
+{
+    if (QWidget* old = layout()->menuBar(); old && old != bar)
+        old->deleteLater();
+    layout()->setMenuBar(bar);
+    applyModel(true);
+}
+
 void FormWindow::applyModel(bool geometry)
 {
     setWindowTitle(QString::fromStdString(m_form.text("Caption")));
     if (!geometry)
         return;
-    const QSize client(static_cast<int>(m_form.integer("ClientWidth")),
-                       static_cast<int>(m_form.integer("ClientHeight")));
+    QSize client(static_cast<int>(m_form.integer("ClientWidth")),
+                 static_cast<int>(m_form.integer("ClientHeight")));
+    if (const QWidget* bar = layout()->menuBar())
+        client.rheight() += bar->sizeHint().height();
     const std::string border = m_form.text("BorderStyle");
     Qt::WindowFlags flags = Qt::Window;
     if (border == "bsNone") {
@@ -234,7 +244,9 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_syncing || !isVisible())
         return;
-    const QSize now = size();
+    QSize now = size();
+    if (const QWidget* bar = layout()->menuBar())
+        now.rheight() -= bar->sizeHint().height();
     if (now.width() == m_form.integer("ClientWidth") && now.height() == m_form.integer("ClientHeight"))
         return;
     ++m_syncing;

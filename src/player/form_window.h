@@ -24,6 +24,9 @@ public:
     // The views of the form, shown as the window's client area (owned by the window).
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
+    // The form's main menu as the window's menu bar (nullptr: none); the window grows by its height
+    // so the client area keeps its size.
+    void setMenuBar(QWidget* bar);
 
     // Shows the form (OnShow, then the window) and waits until it closes; the modal result.
     int showModal();

@@ -92,6 +92,7 @@ public:
     void setSelection(vcl::Component& edit, int start, int length) override;
     void replaceSelection(vcl::Component& edit, const std::string& text) override;
     bool editCommand(vcl::Component& edit, EditCommand command) override;
+    QWidget* widgetOf(const vcl::Component& component) override { return viewOf(component); }
     void processMessages() override;
     void terminate() override;
     std::string programFile() const override;

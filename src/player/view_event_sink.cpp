@@ -1,8 +1,17 @@
 // View events to handler calls; see view_event_sink.h.
 #include "player/view_event_sink.h"
 
+#include "platform/path_macros.h"
 #include "player/bindings/model_values.h"
 #include "player/bindings/runtime.h"
+#include "player/bindings/sound_hook.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <filesystem>
 
 namespace player {
 namespace {
@@ -82,6 +91,43 @@ void ViewEventSink::showCredit(vcl::Component& sender, const std::string& credit
 {
     std::vector<Value> args{Value::string(creditText)};
     m_rt.fire(sender, "OnShowCredit", args);
+}
+
+namespace {
+
+// A name as it stands when it names a file, else with its path macros expanded.
+std::string expandedName(const std::string& name)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::u8path(name), ec))
+        return name;
+    return platform::ExpandPathMacros(name);
+}
+
+} // namespace
+
+void ViewEventSink::playSound(vcl::Component&, const std::string& file)
+{
+    const std::string path = expandedName(file);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
+        playSoundOnce(path);
+}
+
+void ViewEventSink::runFile(vcl::Component&, const std::string& file)
+{
+    const QString target = QString::fromStdString(platform::ExpandPathMacros(file));
+    const QFileInfo info(target);
+    if (info.isFile() && info.isExecutable()) {
+        QProcess::startDetached(info.absoluteFilePath(), {});
+        return;
+    }
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    const QString arg = info.exists() ? info.absoluteFilePath() : target;
+    if (!opener.isEmpty())
+        QProcess::startDetached(opener, {arg});
+    else
+        QDesktopServices::openUrl(info.exists() ? QUrl::fromLocalFile(arg) : QUrl(arg));
 }
 
 } // namespace player

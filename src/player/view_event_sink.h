@@ -29,6 +29,10 @@ public:
                   components::ShiftState shift) override;
     void keyPress(vcl::Component& sender, char16_t& key) override;
     void showCredit(vcl::Component& sender, const std::string& creditText) override;
+    // The hover label's sounds play once when the file exists (after path macros); its file to run
+    // opens with the desktop's handler, as a double click in the file manager would.
+    void playSound(vcl::Component& sender, const std::string& file) override;
+    void runFile(vcl::Component& sender, const std::string& file) override;
 
 private:
     Runtime& m_rt;

@@ -309,6 +309,25 @@ class TScrollingWinControl : TWinControl abstract
   public HorzScrollBar: TControlScrollBar
   public VertScrollBar: TControlScrollBar
 
+# Scroll bars and scroll boxes are made by scripts at run time (no form of this system stores them),
+# so their properties are public only.
+enum TScrollBarKind sbHorizontal sbVertical
+class TScrollBar : TWinControl
+  public Kind: TScrollBarKind = sbHorizontal
+  public LargeChange: TScrollBarInc = 1
+  public Max: Integer = 100
+  public Min: Integer = 0
+  public PageSize: Integer = 0
+  public Position: Integer = 0
+  public SmallChange: TScrollBarInc = 1
+  public OnChange: TNotifyEvent
+  init Width = 121, Height = 17, TabStop = True
+
+class TScrollBox : TScrollingWinControl container
+  public BorderStyle: TBorderStyle = bsSingle
+  public Color: TColor = clBtnFace stored=!ParentColor parent=ParentColor
+  init Width = 185, Height = 41, ParentColor = False
+
 # ---- the form ------------------------------------------------------------------------------------
 class TCustomForm : TScrollingWinControl abstract container
   public ActiveControl: TWinControl

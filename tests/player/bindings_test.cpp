@@ -166,7 +166,6 @@ TEST(Bindings, ScriptsSeeTheModelAndTheCoreRoutines)
         {"Memo1.Lines.Delete(7);", {"error: Runtime error at (3:3): List index out of bounds (7)"}},
         {"CreateOleObject('Excel.Application');",
          {"error: Runtime error at (3:3): CreateOleObject('Excel.Application') is not available on this system"}},
-        {"Form1.Print;", {"error: Runtime error at (3:3): TForm.Print is not implemented yet"}},
         {"ExitProcess(7);", {"error: Halt 7"}},
     };
     for (const Case& c : cases)

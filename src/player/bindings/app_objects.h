@@ -4,6 +4,8 @@
 
 #include "pascal/value.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace player {
@@ -17,6 +19,12 @@ public:
     std::string hint;
     bool showHint = true;
     bool terminated = false;
+    // Help and hints (bind_window.cpp); the pauses in milliseconds, as the class library starts them.
+    std::string helpFile;
+    std::int64_t handle = 0;             // 0: the runtime's own number, given on first use
+    std::int64_t hintColor = 0x80000018; // clInfoBk
+    std::int64_t hintHidePause = 2500, hintPause = 500, hintShortPause = 50;
+    bool showMainForm = true;
 };
 
 class ScreenObject final : public pascal::HostObject {
@@ -25,6 +33,9 @@ public:
     void scriptFree() override {}
 
     int cursor = 0; // crDefault
+    // The system fonts (TFont objects made on first use) and the cursors a script registered.
+    pascal::ObjectRef hintFont, iconFont, menuFont;
+    std::map<std::int64_t, std::int64_t> cursors;
 };
 
 } // namespace player

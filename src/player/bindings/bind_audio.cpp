@@ -4,7 +4,7 @@
 //
 // PauseMusic pauses a playing channel and resumes a paused one: the library has no resume routine,
 // and a script that paused a channel could otherwise never go on with it.
-#include "components/sound_hook.h"
+#include "player/bindings/sound_hook.h"
 #include "platform/cd_drive.h"
 #include "platform/path_macros.h"
 #include "player/audio/audio_engine.h"
@@ -110,7 +110,7 @@ int playMedia(const std::string& name, const audio::PlayOptions& options)
     return audio::engine().playBytes(std::move(*bytes), name, options);
 }
 
-void playSoundOnce(const std::string& name)
+void playMediaSoundOnce(const std::string& name)
 {
     if (name.empty())
         return;
@@ -124,7 +124,7 @@ void playSoundOnce(const std::string& name)
 namespace {
 
 // The hover label's sounds play here in every program that has the bindings.
-const bool g_hoverSounds = (components::setHoverSoundPlayer(&playSoundOnce), true);
+const bool g_hoverSounds = (setSoundPlayer(&playMediaSoundOnce), true);
 
 using audio::engine;
 using pascal::HostCall;

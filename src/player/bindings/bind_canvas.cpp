@@ -554,4 +554,23 @@ std::span<const BindingRow> canvasBindings()
     return kRows;
 }
 
+PictureObject* canvasPicture(const pascal::Value& canvas)
+{
+    auto* cv = canvas.objectAs<CanvasObject>();
+    return cv ? &cv->picture() : nullptr;
+}
+
+QImage& canvasImageOf(const pascal::Value& canvas)
+{
+    auto* cv = canvas.objectAs<CanvasObject>();
+    if (!cv)
+        throw RuntimeError("Invalid type cast");
+    return cv->image();
+}
+
+pascal::HostObject* canvasOn(pascal::ObjectRef picture, QSize emptySize)
+{
+    return new CanvasObject(std::move(picture), emptySize);
+}
+
 } // namespace player

@@ -3,6 +3,7 @@
 #include "pascal/runtime_error.h"
 #include "player/bindings/binding_table.h"
 #include "player/bindings/graphics_objects.h"
+#include "player/bindings/menu_objects.h"
 #include "player/bindings/model_values.h"
 #include "player/bindings/runtime.h"
 #include "player/bindings/stream_objects.h"
@@ -57,6 +58,11 @@ void createObject(Runtime& rt, HostCall& c)
 // TComponent.Create(AOwner): a component of the model, owned by AOwner (the form when nil).
 void createComponent(Runtime& rt, HostCall& c)
 {
+    // Menus are objects of the run, not of the form (menu_objects.h).
+    if (Value menu = makeMenuObject(rt, c.className); menu.asObject()) {
+        c.result = menu;
+        return;
+    }
     const vcl::ClassInfo* info = vcl::classes().findClass(c.className);
     if (!info || !info->isComponent() || info->abstract || info->inheritsFrom("TCustomForm"))
         throw RuntimeError(std::string(c.className) + ".Create is not implemented yet");
@@ -228,12 +234,6 @@ void getTextLen(Runtime&, HostCall& c)
     c.result = Value::integer(static_cast<std::int64_t>(self.text(prop).size()));
 }
 
-void dragging(Runtime&, HostCall& c)
-{
-    componentSelf(c);
-    c.result = Value::boolean(false);
-}
-
 void parent(Runtime& rt, HostCall& c)
 {
     c.result = rt.objects().objectOf(componentSelf(c).parent());
@@ -374,7 +374,6 @@ constexpr BindingRow kRows[] = {
     method("TControl", "ClientToScreen", clientToScreen),
     method("TControl", "ScreenToClient", screenToClient),
     method("TControl", "GetTextLen", getTextLen),
-    method("TControl", "Dragging", dragging),
     getter("TControl", "BoundsRect", boundsRect),
     setter("TControl", "BoundsRect", setBoundsRect),
     getter("TControl", "ClientRect", clientRect),

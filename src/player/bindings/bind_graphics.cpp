@@ -104,6 +104,8 @@ QImage& PictureObject::canvasImage(QSize emptySize)
 
 void PictureObject::changed()
 {
+    if (m_listener)
+        m_listener();
     if (m_dirty)
         return;
     m_dirty = true;

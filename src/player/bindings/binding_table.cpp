@@ -31,6 +31,9 @@ constexpr SubjectTable kSystemSubjects[] = {driveBindings,   streamBindings,  sy
 constexpr SubjectTable kMediaSubjects[] = {
     audioBindings, playListBindings, cdBindings, speechBindings, mediaBindings, webBindings, oleBindings,
 };
+// The pack components' members, the window members of controls, forms, the application and the
+// screen, the menus.
+constexpr SubjectTable kWindowSubjects[] = {packBindings, windowBindings, menuBindings, appWindowBindings};
 
 const std::unordered_map<std::string, BindingFn>& rowIndex()
 {
@@ -43,6 +46,9 @@ const std::unordered_map<std::string, BindingFn>& rowIndex()
             for (const BindingRow& row : table())
                 m.emplace(bindingKey(row), row.fn);
         for (SubjectTable table : kMediaSubjects)
+            for (const BindingRow& row : table())
+                m.emplace(bindingKey(row), row.fn);
+        for (SubjectTable table : kWindowSubjects)
             for (const BindingRow& row : table())
                 m.emplace(bindingKey(row), row.fn);
         return m;

@@ -82,6 +82,10 @@ std::span<const BindingRow> speechBindings();    // text to speech
 std::span<const BindingRow> mediaBindings();     // the media panel, the media player, animation clips
 std::span<const BindingRow> webBindings();       // the web browser
 std::span<const BindingRow> oleBindings();       // Flash, agent characters, COM objects: not here
+std::span<const BindingRow> packBindings();      // the pack components' members on their views
+std::span<const BindingRow> windowBindings();    // the window members of controls and forms
+std::span<const BindingRow> menuBindings();      // menus and menu items
+std::span<const BindingRow> appWindowBindings(); // the application's and the screen's window members
 
 // The key the interpreter asks for ("SHOWMESSAGE", "TSTRINGS.ADD", "TCONTROL.CAPTION:GET").
 std::string bindingKey(const BindingRow& row);

@@ -9,6 +9,7 @@
 #include "vcl/component.h"
 
 #include <QImage>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,8 @@ public:
     QImage& canvasImage(QSize emptySize);
     void changed();
     void flush();
+    // Told at every change of the canvas image (a control's canvas shows it at once).
+    void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
     // What a canvas on this picture keeps between calls: its pen, brush and font (TPen, TBrush,
     // TFont objects) and the pen position. Every TCanvas handle of the picture shares it.
@@ -77,6 +80,7 @@ private:
     bool m_dirty = false;
     std::optional<CanvasState> m_canvasState;
     GraphicState m_graphicState;
+    std::function<void()> m_listener;
 };
 
 // The picture object of a picture or graphic property of a component (one per property).
@@ -85,6 +89,13 @@ pascal::Value pictureOf(Runtime& rt, vcl::Component& component, const std::strin
 // A TBitmap, TPicture or TIcon of the script's own; nil for any other class.
 pascal::Value makeGraphicObject(Runtime& rt, const vcl::ClassInfo& cls);
 bool isGraphicObject(const pascal::HostObject* object);
+// The picture a TCanvas value draws on, and the image it draws into (nullptr / an error for any other
+// value); after drawing, tell the picture changed().
+PictureObject* canvasPicture(const pascal::Value& canvas);
+// A new TCanvas that draws on `picture` (a PictureObject), `emptySize` while the picture is empty;
+// not yet held by anything (for Runtime::childOf).
+pascal::HostObject* canvasOn(pascal::ObjectRef picture, QSize emptySize);
+QImage& canvasImageOf(const pascal::Value& canvas);
 // Copies the picture of `source` into `target` (both picture objects; a nil source empties it).
 void assignPicture(const pascal::Value& target, const pascal::Value& source);
 

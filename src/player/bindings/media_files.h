@@ -17,7 +17,7 @@ int playMedia(const std::string& name, const audio::PlayOptions& options);
 
 // Plays a sound once when the name resolves to an existing file (the hover label's sounds); silent
 // without sound output or file.
-void playSoundOnce(const std::string& name);
+void playMediaSoundOnce(const std::string& name);
 
 // Handles of CD tracks that play through the drive (PlayCDTrack) come from a range of their own.
 bool isCdHandle(int handle);

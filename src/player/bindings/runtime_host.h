@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace vcl {
 class Component;
 }
@@ -80,6 +82,11 @@ public:
     enum class EditCommand { Copy, Cut, Paste, Undo, ClearUndo, CanUndo };
     // The command's answer: for CanUndo whether there is something to undo, else whether it ran.
     virtual bool editCommand(vcl::Component& edit, EditCommand command) = 0;
+
+    // The run-mode widget that shows a component (the form's window for the form); nullptr when the
+    // run has no windows. Members that act on what only the view holds (a transition in progress, the
+    // first visible item of a list) reach it here.
+    virtual QWidget* widgetOf(const vcl::Component& /*component*/) { return nullptr; }
 
     // Lets the windows process what is pending (Application.ProcessMessages).
     virtual void processMessages() = 0;
