@@ -15,7 +15,9 @@ namespace {
 
 const char* const kForm = "object Form1: TForm\nend\n";
 
-TEST(InterfaceEnumeration, UnboundNamesFailLoudly)
+// Every name the script interface declares does something: its own work, or the clear error that this
+// system has no such thing. The stub for a name without a binding names it and fails.
+TEST(InterfaceEnumeration, EveryDeclaredNameIsBound)
 {
     ScriptRun r(kForm, "begin end.");
     player::Runtime& rt = r.runtime();
@@ -51,7 +53,11 @@ TEST(InterfaceEnumeration, UnboundNamesFailLoudly)
             std::cout << ' ' << n;
         std::cout << '\n';
     }
-    EXPECT_GT(families["routine"].first, 200);
+    EXPECT_TRUE(unbound.empty()) << "declared names without a binding (listed above)";
+    EXPECT_GT(families["routine"].first, 400);
+    const std::vector<std::string> twice = player::boundTwice();
+    for (const std::string& key : twice)
+        ADD_FAILURE() << key << " is bound by more than one row; only the first is used";
 }
 
 // The core of the interface that runs today.

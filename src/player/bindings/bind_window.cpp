@@ -559,11 +559,6 @@ int itemHeight(const vcl::Component& c)
     return static_cast<int>(std::max<std::int64_t>(1, c.integer("ItemHeight")));
 }
 
-void listCount(Runtime& rt, HostCall& c)
-{
-    c.result = Value::integer(static_cast<std::int64_t>(itemCountOf(rt, componentSelf(c))));
-}
-
 int topIndexOf(Runtime& rt, vcl::Component& self)
 {
     if (QListWidget* l = listOf(rt, self)) {
@@ -765,7 +760,6 @@ constexpr BindingRow kRows[] = {
     method("TCustomListBox", "ItemAtPos", itemAtPos),
     method("TCustomListBox", "ItemRect", itemRect),
     getter("TCustomListBox", "Canvas", listCanvas),
-    getter("TCustomListBox", "Count", listCount),
     setter("TCustomListBox", "Count", setListCount),
     getter("TCustomListBox", "TopIndex", topIndex),
     setter("TCustomListBox", "TopIndex", setTopIndex),

@@ -11,6 +11,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace player {
 namespace {
@@ -35,22 +36,22 @@ constexpr SubjectTable kMediaSubjects[] = {
 // screen, the menus.
 constexpr SubjectTable kWindowSubjects[] = {packBindings, windowBindings, menuBindings, appWindowBindings};
 
+// Every row of every subject, in the order above.
+template <typename Visit> void forEachRow(Visit visit)
+{
+    for (const auto& group :
+         {std::span<const SubjectTable>(kSubjects), std::span<const SubjectTable>(kSystemSubjects),
+          std::span<const SubjectTable>(kMediaSubjects), std::span<const SubjectTable>(kWindowSubjects)})
+        for (SubjectTable table : group)
+            for (const BindingRow& row : table())
+                visit(row);
+}
+
 const std::unordered_map<std::string, BindingFn>& rowIndex()
 {
     static const auto index = [] {
         std::unordered_map<std::string, BindingFn> m;
-        for (SubjectTable table : kSubjects)
-            for (const BindingRow& row : table())
-                m.emplace(bindingKey(row), row.fn);
-        for (SubjectTable table : kSystemSubjects)
-            for (const BindingRow& row : table())
-                m.emplace(bindingKey(row), row.fn);
-        for (SubjectTable table : kMediaSubjects)
-            for (const BindingRow& row : table())
-                m.emplace(bindingKey(row), row.fn);
-        for (SubjectTable table : kWindowSubjects)
-            for (const BindingRow& row : table())
-                m.emplace(bindingKey(row), row.fn);
+        forEachRow([&](const BindingRow& row) { m.emplace(bindingKey(row), row.fn); });
         return m;
     }();
     return index;
@@ -228,6 +229,17 @@ bool isImplemented(const std::string& key)
     if (rowIndex().count(key) || engineImplements(key))
         return true;
     return modelProperty(splitKey(key)) != nullptr;
+}
+
+std::vector<std::string> boundTwice()
+{
+    std::unordered_map<std::string, int> seen;
+    std::vector<std::string> twice;
+    forEachRow([&](const BindingRow& row) {
+        if (++seen[bindingKey(row)] == 2)
+            twice.push_back(bindingKey(row));
+    });
+    return twice;
 }
 
 } // namespace player

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace player {
 
@@ -96,5 +97,8 @@ pascal::HostFn resolveBinding(Runtime& rt, const std::string& key);
 
 // Whether a key has an implementation (steps 1 to 3).
 bool isImplemented(const std::string& key);
+
+// Keys that more than one row binds (only the first row would ever be used).
+std::vector<std::string> boundTwice();
 
 } // namespace player
