@@ -1,12 +1,15 @@
 // The file handle on POSIX systems (Linux); see file_handle.h.
 #include "platform/file_handle.h"
+#include "platform/unique_name.h"
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,6 +240,13 @@ void File::setPermissions(std::uint32_t permissions)
         throwFileError("cannot change the permissions of " + quoted(m_path), errno);
 }
 
+void File::setModified(FileTime time)
+{
+    const struct timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
+    if (::futimens(m_fd, times) != 0)
+        throwFileError("cannot change the time of " + quoted(m_path), errno);
+}
+
 void File::sync()
 {
     if (const int code = injected(FileStep::Sync))
@@ -354,6 +364,28 @@ Folder::~Folder()
         ::close(m_fd);
 }
 
+Folder Folder::openSubfolder(const std::string& name, bool create)
+{
+    const fs::path full = m_path / name;
+    if (create && ::mkdirat(m_fd, name.c_str(), 0777) != 0 && errno != EEXIST)
+        throwFileError("cannot create " + quoted(full), errno);
+    Folder f;
+    do
+        f.m_fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    while (f.m_fd < 0 && errno == EINTR);
+    if (f.m_fd < 0) {
+        int code = errno;
+        struct stat st {};
+        if (::fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            code = ELOOP;
+        throwFileError(code == ELOOP ? "will not follow the symbolic link " + quoted(full)
+                                     : "cannot open " + quoted(full),
+                       code);
+    }
+    f.m_path = full;
+    return f;
+}
+
 File Folder::createFile(const std::string& name, bool exclusive)
 {
     const fs::path full = m_path / name;
@@ -369,35 +401,269 @@ File Folder::createFile(const std::string& name, bool exclusive)
     return File(fd, full);
 }
 
+std::optional<FileInfo> Folder::entryInfo(const std::string& name) const
+{
+    struct stat st {};
+    if (::fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return infoOf(st);
+}
+
+void Folder::removeFile(const std::string& name)
+{
+    if (::unlinkat(m_fd, name.c_str(), 0) != 0)
+        throwFileError("cannot remove " + quoted(m_path / name), errno);
+}
+
+std::vector<FolderEntry> Folder::entries() const
+{
+    const std::string what = "cannot read the folder " + quoted(m_path);
+    // The listing gets a descriptor of its own: reading moves its position, and closedir closes it.
+    const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throwFileError(what, errno);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int code = errno;
+        ::close(fd);
+        throwFileError(what, code);
+    }
+    std::vector<FolderEntry> out;
+    for (;;) {
+        errno = 0;
+        const struct dirent* d = ::readdir(dir);
+        if (!d) {
+            const int code = errno;
+            ::closedir(dir);
+            if (code != 0)
+                throwFileError(what, code);
+            return out;
+        }
+        const std::string_view name(d->d_name);
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry e;
+        e.name = name;
+        unsigned char type = d->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(m_fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISREG(st.st_mode)   ? DT_REG
+                       : S_ISDIR(st.st_mode) ? DT_DIR
+                       : S_ISLNK(st.st_mode) ? DT_LNK
+                                             : DT_UNKNOWN;
+        }
+        e.kind = type == DT_REG ? FileKind::Regular : type == DT_DIR ? FileKind::Folder : FileKind::Other;
+        e.isLink = type == DT_LNK;
+        out.push_back(std::move(e));
+    }
+}
+
 void Folder::sync()
 {
     if (m_fd >= 0)
         ::fsync(m_fd);
 }
 
-// ---- Names -----------------------------------------------------------------------------------
+namespace {
 
-void renameFile(const fs::path& from, const fs::path& to)
+constexpr std::string_view kTempPrefix = "lmb-";
+constexpr size_t kTempDigits = 5;
+
+bool isTemporaryName(std::string_view name)
 {
-    if (const int code = injected(FileStep::Rename))
-        throwFileError("cannot replace " + quoted(to), code);
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        throwFileError("cannot replace " + quoted(to), errno);
+    if (name.size() <= kTempPrefix.size() + kTempDigits || name.substr(0, kTempPrefix.size()) != kTempPrefix)
+        return false;
+    for (size_t i = 0; i < kTempDigits; ++i) {
+        const char c = name[kTempPrefix.size() + i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'V')))
+            return false;
+    }
+    return true;
 }
 
-void removeFileQuietly(const fs::path& path) noexcept
+// Takes the writer's lock without waiting: true when taken, false when another holds it, nothing
+// when the file system keeps no such locks.
+std::optional<bool> lockExclusive(int fd)
 {
-    ::unlink(path.c_str());
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EWOULDBLOCK)
+            return false;
+        if (errno != EINTR)
+            return std::nullopt;
+    }
 }
 
-void syncFolderOf(const fs::path& file) noexcept
+bool sameFile(const struct stat& a, const struct stat& b)
 {
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int fd = openPath(dir, O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+void Folder::removeStaleTemporaries() noexcept
+{
+    std::vector<FolderEntry> list;
+    try {
+        list = entries();
+    } catch (...) {
+        return;
+    }
+    const uid_t me = ::geteuid();
+    for (const FolderEntry& e : list) {
+        if (e.kind != FileKind::Regular || !isTemporaryName(e.name))
+            continue;
+        const int fd = ::openat(m_fd, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {
+        }, named{};
+        // Only a file of ours that no writer holds, and still the one under that name once locked.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == me &&
+            lockExclusive(fd).value_or(false) &&
+            ::fstatat(m_fd, e.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            ::unlinkat(m_fd, e.name.c_str(), 0);
         ::close(fd);
     }
+}
+
+// ---- PendingFile -----------------------------------------------------------------------------
+
+namespace {
+
+// Where a descriptor can be named for linkat without special privileges.
+std::string procPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace
+
+PendingFile::PendingFile(Folder& folder, const std::string& finalName)
+    : m_folder(folder), m_finalName(finalName)
+{
+    const fs::path full = folder.m_path / finalName;
+    if (const int code = injected(FileStep::Create))
+        throwFileError("cannot create " + quoted(full), code);
+
+    // Unnamed first: a kill at any moment leaves nothing behind.
+    if (injected(FileStep::Unnamed) == 0) {
+        int fd;
+        do
+            fd = ::openat(folder.m_fd, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 && ::access(procPath(fd).c_str(), F_OK) != 0) {
+            ::close(fd); // no /proc: it could never be given a name
+            fd = -1;
+        }
+        if (fd >= 0) {
+            m_file = File(fd, full);
+            m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (m_lockFd < 0)
+                throwFileError("cannot create " + quoted(full), errno);
+            lockExclusive(m_lockFd);
+            return;
+        }
+        // Any failure here means "not on this file system"; a real one shows again below.
+    }
+
+    thread_local std::mt19937 rng(std::random_device{}());
+    std::uint32_t start = std::uniform_int_distribution<std::uint32_t>(0, (1u << 25) - 1)(rng);
+    for (std::uint32_t step = 0; step < (1u << 25); ++step) {
+        const std::string name =
+            std::string(kTempPrefix) + uniqueNameDigits((start + step) & ((1u << 25) - 1)) + finalName;
+        int fd;
+        do
+            fd = ::openat(folder.m_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            throwFileError("cannot create " + quoted(folder.m_path / name), errno);
+        const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (lockFd < 0) {
+            const int code = errno;
+            ::close(fd);
+            ::unlinkat(folder.m_fd, name.c_str(), 0);
+            throwFileError("cannot create " + quoted(folder.m_path / name), code);
+        }
+        // A cleaner may have found the file between its creation and the lock, and taken it away.
+        struct stat st {};
+        if (lockExclusive(lockFd) == false || (::fstat(lockFd, &st) == 0 && st.st_nlink == 0)) {
+            ::close(lockFd);
+            ::close(fd);
+            continue;
+        }
+        m_tempName = name;
+        m_file = File(fd, full);
+        m_lockFd = lockFd;
+        return;
+    }
+    throwFileError("cannot create " + quoted(full), EEXIST);
+}
+
+PendingFile::~PendingFile()
+{
+    if (!m_published)
+        discard();
+}
+
+void PendingFile::discard() noexcept
+{
+    m_file = File();
+    if (!m_tempName.empty())
+        ::unlinkat(m_folder.m_fd, m_tempName.c_str(), 0);
+    m_tempName.clear();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+void PendingFile::publish()
+{
+    const fs::path full = m_folder.m_path / m_finalName;
+    m_file.sync();
+    // Closing reports what the file system held back; the second descriptor keeps the file (and
+    // its lock) for the naming.
+    m_file.close();
+    const std::string what = "cannot replace " + quoted(full);
+    if (m_tempName.empty()) {
+        if (const int code = injected(FileStep::Rename))
+            throwFileError(what, code);
+        // A new name is taken in one step; an existing one is replaced through a temporary name.
+        const std::string source = procPath(m_lockFd);
+        if (::linkat(AT_FDCWD, source.c_str(), m_folder.m_fd, m_finalName.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_published = true;
+            discard();
+            return;
+        }
+        if (errno != EEXIST)
+            throwFileError(what, errno);
+        thread_local std::mt19937 rng(std::random_device{}());
+        std::uint32_t start = std::uniform_int_distribution<std::uint32_t>(0, (1u << 25) - 1)(rng);
+        for (std::uint32_t step = 0;; ++step) {
+            if (step == (1u << 25))
+                throwFileError(what, EEXIST);
+            const std::string name =
+                std::string(kTempPrefix) + uniqueNameDigits((start + step) & ((1u << 25) - 1)) + m_finalName;
+            if (::linkat(AT_FDCWD, source.c_str(), m_folder.m_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_tempName = name;
+                break;
+            }
+            if (errno != EEXIST)
+                throwFileError(what, errno);
+        }
+    }
+    if (const int code = injected(FileStep::Rename))
+        throwFileError(what, code);
+    if (::renameat(m_folder.m_fd, m_tempName.c_str(), m_folder.m_fd, m_finalName.c_str()) != 0)
+        throwFileError(what, errno);
+    m_tempName.clear();
+    m_published = true;
+    discard();
 }
 
 // ---- Time and text ---------------------------------------------------------------------------

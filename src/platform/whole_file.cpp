@@ -1,10 +1,7 @@
 // Safe replacement and bounded reading of whole files; see whole_file.h.
 #include "platform/whole_file.h"
 
-#include "platform/unique_name.h"
-
 #include <cerrno>
-#include <random>
 
 namespace fs = std::filesystem;
 
@@ -23,48 +20,25 @@ fs::path resolvedTarget(const fs::path& target)
     return real;
 }
 
-// A new, exclusively created file beside `target`, named the way the studio names its temporary
-// files (lmb-<five digits><the target's name>).
-File createBeside(const fs::path& target, fs::path& created)
-{
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    thread_local std::mt19937 rng(std::random_device{}());
-    const std::uint32_t start = std::uniform_int_distribution<std::uint32_t>(0, (1u << 25) - 1)(rng);
-    File file;
-    created = makeUniqueNameFrom(dir, target.filename().string(), start, [&](const std::string& name) {
-        try {
-            file = File::createExclusive(name);
-            return false;
-        } catch (const FileError& e) {
-            if (e.code() == EEXIST)
-                return true;
-            throw;
-        }
-    });
-    return file;
-}
-
 } // namespace
+
+void replaceFileIn(Folder& folder, const std::string& name, const std::function<void(File&)>& write)
+{
+    folder.removeStaleTemporaries();
+    const std::optional<FileInfo> old = folder.entryInfo(name);
+    PendingFile pending(folder, name);
+    write(pending.file());
+    if (old && old->isRegular())
+        pending.file().setPermissions(old->permissions);
+    pending.publish();
+    folder.sync();
+}
 
 void replaceFile(const fs::path& given, const std::function<void(File&)>& write)
 {
     const fs::path target = resolvedTarget(given);
-    const std::optional<FileInfo> old = fileInfo(target);
-    fs::path temp;
-    File file = createBeside(target, temp);
-    try {
-        write(file);
-        if (old && old->isRegular())
-            file.setPermissions(old->permissions);
-        file.sync();
-        file.close();
-        renameFile(temp, target);
-    } catch (...) {
-        file = File();
-        removeFileQuietly(temp);
-        throw;
-    }
-    syncFolderOf(target);
+    Folder folder = Folder::open(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    replaceFileIn(folder, target.filename().string(), write);
 }
 
 void replaceFile(const fs::path& target, std::string_view bytes)

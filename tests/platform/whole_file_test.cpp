@@ -11,13 +11,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Fails the n-th time (counted from 1) the given step is reached.
+// Fails the n-th time (counted from 1) the given step is reached; with `named`, the file system
+// also counts as one that cannot make files without a name.
 class FaultAt {
 public:
-    FaultAt(FileStep step, int nth, int code)
+    FaultAt(FileStep step, int nth, int code, bool named = false)
     {
-        setFileFaultForTests(
-            [=, count = 0](FileStep s) mutable { return s == step && ++count == nth ? code : 0; });
+        setFileFaultForTests([=, count = 0](FileStep s) mutable {
+            if (s == FileStep::Unnamed)
+                return named ? EOPNOTSUPP : 0;
+            return s == step && ++count == nth ? code : 0;
+        });
     }
     ~FaultAt() { setFileFaultForTests({}); }
 };
@@ -42,19 +46,20 @@ void PrintTo(const FaultRow& row, std::ostream* os)
     *os << row.what;
 }
 
-class ReplaceFileFault : public testing::TestWithParam<FaultRow> {};
+// Each row with the file made without a name, and with a temporary name.
+class ReplaceFileFault : public testing::TestWithParam<std::tuple<FaultRow, bool>> {};
 
 } // namespace
 
 TEST_P(ReplaceFileFault, OldFileStaysAndNothingIsLeftBeside)
 {
-    const FaultRow& row = GetParam();
+    const auto& [row, named] = GetParam();
     lmbtest::TempHome home;
     const std::string oldBytes("old\0content\r\n", 13);
     const fs::path target = home.writeFile("box/target.lmb", oldBytes);
     const fs::path dir = target.parent_path();
 
-    FaultAt fault(row.step, row.nth, row.code);
+    FaultAt fault(row.step, row.nth, row.code, named);
     try {
         // Three writes, so a failure can also come after part of the new content is out.
         replaceFile(target, [](File& f) {
@@ -72,19 +77,52 @@ TEST_P(ReplaceFileFault, OldFileStaysAndNothingIsLeftBeside)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, ReplaceFileFault,
-                         testing::Values(FaultRow{"create", FileStep::Create, 1, EACCES},
-                                         FaultRow{"first write", FileStep::Write, 1, ENOSPC},
-                                         FaultRow{"later write", FileStep::Write, 3, ENOSPC},
-                                         FaultRow{"flush", FileStep::Sync, 1, EIO},
-                                         FaultRow{"close", FileStep::Close, 1, EDQUOT},
-                                         FaultRow{"rename", FileStep::Rename, 1, EXDEV}),
+                         testing::Combine(testing::Values(FaultRow{"create", FileStep::Create, 1, EACCES},
+                                                          FaultRow{"first write", FileStep::Write, 1, ENOSPC},
+                                                          FaultRow{"later write", FileStep::Write, 3, ENOSPC},
+                                                          FaultRow{"flush", FileStep::Sync, 1, EIO},
+                                                          FaultRow{"close", FileStep::Close, 1, EDQUOT},
+                                                          FaultRow{"rename", FileStep::Rename, 1, EXDEV}),
+                                          testing::Bool()),
                          [](const auto& info) {
-                             std::string n = info.param.what;
+                             std::string n = std::get<0>(info.param).what;
                              for (char& c : n)
                                  if (c == ' ')
                                      c = '_';
-                             return n;
+                             return n + (std::get<1>(info.param) ? "_named" : "_unnamed");
                          });
+
+TEST(ReplaceFile, RemovesOnlyStaleTemporariesOfItsOwn)
+{
+    lmbtest::TempHome home;
+    const fs::path dir = home.root() / "box";
+    const fs::path target = home.writeFile("box/Menu.lmb", "old");
+    const std::set<std::string> kept = {
+        "Menu.lmb",
+        "lmb-0000BMenu.lmb", // held by a writer that is still at work
+        "notes.txt",         // not a temporary
+        "lmb-0000W.lmb",     // W is not a base-32 digit
+        "lmb-0000C",         // nothing after the digits
+        "lmb-abcdeMenu.lmb", // lower-case digits are not ours
+        "lmb-0000DEmbedded", // a folder
+        "lmb-0000ELink.lmb", // a link, even to a stale temporary
+    };
+    for (const char* name : {"lmb-0000AMenu.lmb", "lmb-0000BMenu.lmb", "notes.txt", "lmb-0000W.lmb",
+                             "lmb-0000C", "lmb-abcdeMenu.lmb", "lmb-00Q1VOther.txt"})
+        home.writeFile("box/" + std::string(name), "left over");
+    fs::create_directory(dir / "lmb-0000DEmbedded");
+    fs::create_symlink(dir / "lmb-00Q1VOther.txt", dir / "lmb-0000ELink.lmb");
+    File writer = File::openForReading(dir / "lmb-0000BMenu.lmb");
+    ASSERT_TRUE(writer.tryLock(LockMode::Exclusive));
+
+    for (const bool named : {false, true}) {
+        FaultAt unnamedOrNot(FileStep::Create, 0, 0, named);
+        replaceFile(target, std::string_view(named ? "two" : "one"));
+        EXPECT_EQ(namesIn(dir), kept) << (named ? "named" : "unnamed");
+    }
+    EXPECT_EQ(lmbtest::readFile(target), "two");
+    EXPECT_EQ(lmbtest::readFile(dir / "lmb-0000BMenu.lmb"), "left over");
+}
 
 TEST(ReplaceFile, WhatTheWriterThrowsPassesThroughAndLeavesNothing)
 {
