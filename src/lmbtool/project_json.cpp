@@ -10,10 +10,10 @@
 
 namespace lmbtool {
 
-std::string jsonString(std::string_view s)
+namespace {
+
+void appendEscaped(std::string& out, std::string_view utf8)
 {
-    const std::string utf8 = platform::isValidUtf8(s) ? std::string(s) : platform::ansiToUtf8(s);
-    std::string out = "\"";
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
@@ -42,7 +42,34 @@ std::string jsonString(std::string_view s)
             }
         }
     }
+}
+
+} // namespace
+
+std::string jsonString(std::string_view s)
+{
+    std::string out = "\"";
+    if (platform::isValidUtf8(s))
+        appendEscaped(out, s);
+    else
+        appendEscaped(out, platform::ansiToUtf8(s));
     return out + "\"";
+}
+
+void JsonWriter::beginText()
+{
+    separate();
+    m_out += '"';
+}
+
+void JsonWriter::textPiece(std::string_view utf8)
+{
+    appendEscaped(m_out, utf8);
+}
+
+void JsonWriter::endText()
+{
+    m_out += '"';
 }
 
 void JsonWriter::separate()

@@ -30,6 +30,10 @@ public:
     void value(double number);
     void value(bool flag);
     void null();
+    // A long text value written in pieces of UTF-8, so that it never has to be escaped whole.
+    void beginText();
+    void textPiece(std::string_view utf8);
+    void endText();
 
 private:
     void separate();

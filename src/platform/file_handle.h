@@ -224,8 +224,9 @@ std::filesystem::path pathFromText(std::string_view utf8);
 // For tests: every file operation of this header asks `fault` first and fails with the error
 // number it returns (0: go on). An empty function removes the hook.
 // Unnamed: asked before a file is made without a name; an error number there makes the file system
-// count as one that cannot (the temporary is then named).
-enum class FileStep { Create, Write, Sync, Close, Rename, Unnamed };
+// count as one that cannot (the temporary is then named). Open is the opening of an existing file or
+// folder, List the reading of a folder's entries.
+enum class FileStep { Create, Write, Sync, Close, Rename, Unnamed, Open, Read, List };
 void setFileFaultForTests(std::function<int(FileStep)> fault);
 
 } // namespace platform

@@ -91,6 +91,8 @@ std::optional<FileInfo> fileInfo(const fs::path& path)
 
 File File::openForReading(const fs::path& path)
 {
+    if (const int code = injected(FileStep::Open))
+        throwFileError("cannot open " + quoted(path), code);
     const int fd = openPath(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         throwFileError("cannot open " + quoted(path), errno);
@@ -101,6 +103,8 @@ File File::openForReading(const fs::path& path)
 
 File File::openForUpdate(const fs::path& path)
 {
+    if (const int code = injected(FileStep::Open))
+        throwFileError("cannot open " + quoted(path), code);
     const int fd = openPath(path, O_RDWR);
     if (fd < 0)
         throwFileError("cannot open " + quoted(path), errno);
@@ -163,6 +167,8 @@ FileInfo File::info() const
 
 std::size_t File::read(void* buffer, std::size_t n)
 {
+    if (const int code = injected(FileStep::Read))
+        throwFileError("cannot read " + quoted(m_path), code);
     for (;;) {
         const ssize_t got = ::read(m_fd, buffer, n);
         if (got >= 0)
@@ -174,6 +180,8 @@ std::size_t File::read(void* buffer, std::size_t n)
 
 std::size_t File::readAt(void* buffer, std::size_t n, std::uint64_t offset)
 {
+    if (const int code = injected(FileStep::Read))
+        throwFileError("cannot read " + quoted(m_path), code);
     auto* p = static_cast<unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
@@ -333,6 +341,8 @@ void copyFileRange(File& in, std::uint64_t from, File& out, std::uint64_t to, st
 
 Folder Folder::open(const fs::path& path)
 {
+    if (const int code = injected(FileStep::Open))
+        throwFileError("cannot open " + quoted(path), code);
     Folder f;
     f.m_fd = openPath(path, O_RDONLY | O_DIRECTORY);
     if (f.m_fd < 0)
@@ -418,6 +428,8 @@ void Folder::removeFile(const std::string& name)
 std::vector<FolderEntry> Folder::entries() const
 {
     const std::string what = "cannot read the folder " + quoted(m_path);
+    if (const int code = injected(FileStep::List))
+        throwFileError(what, code);
     // The listing gets a descriptor of its own: reading moves its position, and closedir closes it.
     const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)

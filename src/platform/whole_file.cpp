@@ -2,6 +2,7 @@
 #include "platform/whole_file.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -58,13 +59,22 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::stri
     }
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes)
+namespace {
+
+// The whole file; nothing only when `missingIsNothing` and there is no such file.
+std::optional<std::string> readBounded(const fs::path& path, std::size_t maxBytes, bool missingIsNothing)
 {
+    const auto refuse = [&](const std::string& reason) {
+        throw Error("Cannot read file \"" + path.string() + "\": " + reason);
+    };
     try {
         File file = File::openForReading(path);
         const FileInfo info = file.info();
-        if (!info.isRegular() || info.size > maxBytes)
-            return std::nullopt;
+        if (!info.isRegular())
+            refuse("not a regular file");
+        const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+        if (info.size > maxBytes)
+            refuse(tooLarge);
         std::string out;
         out.reserve(static_cast<std::size_t>(info.size));
         char buf[65536];
@@ -75,21 +85,37 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBy
             // The file may grow while it is read: the limit holds for what is read, not only for
             // the size it had when it was opened.
             if (out.size() + n > maxBytes)
-                return std::nullopt;
+                refuse(tooLarge);
             out.append(buf, n);
         }
         return out;
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        if (missingIsNothing && e.code() == ENOENT)
+            return std::nullopt;
+        refuse(std::strerror(e.code()));
+    }
+    return std::nullopt; // not reached
+}
+
+} // namespace
+
+std::string readWholeFileOrThrow(const fs::path& path, std::size_t maxBytes)
+{
+    return *readBounded(path, maxBytes, false);
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes)
+{
+    try {
+        return readBounded(path, maxBytes, false);
+    } catch (const Error&) {
         return std::nullopt;
     }
 }
 
-std::string readWholeFileOrThrow(const fs::path& path, std::size_t maxBytes)
+std::optional<std::string> readFileIfPresent(const fs::path& path, std::size_t maxBytes)
 {
-    std::optional<std::string> bytes = readWholeFile(path, maxBytes);
-    if (!bytes)
-        throw Error("Cannot read file \"" + path.string() + "\"");
-    return std::move(*bytes);
+    return readBounded(path, maxBytes, true);
 }
 
 } // namespace platform

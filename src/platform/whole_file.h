@@ -38,7 +38,10 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 // The whole file, or nothing when it is missing, unreadable, not a regular file or larger than
 // `maxBytes`.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
-// The same, throwing platform::Error ("Cannot read file "NAME"") instead of giving nothing.
+// The same, throwing platform::Error ("Cannot read file "NAME": why") instead of giving nothing.
 std::string readWholeFileOrThrow(const std::filesystem::path& file, std::size_t maxBytes);
+// For an input that may be left out: nothing when there is no such file; any other failure throws
+// as readWholeFileOrThrow does, so an input that exists is never skipped for a failed read.
+std::optional<std::string> readFileIfPresent(const std::filesystem::path& file, std::size_t maxBytes);
 
 } // namespace platform

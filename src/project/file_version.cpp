@@ -4,8 +4,6 @@
 #include "project/file_version.h"
 
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace project {
@@ -13,27 +11,14 @@ namespace {
 
 class Image {
 public:
-    explicit Image(int fd) : m_fd(fd)
-    {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0)
-            m_size = static_cast<uint64_t>(st.st_size);
-    }
+    explicit Image(platform::File& file) : m_file(file), m_size(file.info().size) {}
 
+    // False for bytes the image does not have; a failing read throws.
     bool read(uint64_t offset, void* out, size_t n) const
     {
         if (offset > m_size || n > m_size - offset)
             return false;
-        auto* p = static_cast<unsigned char*>(out);
-        while (n > 0) {
-            const ssize_t got = ::pread(m_fd, p, n, static_cast<off_t>(offset));
-            if (got <= 0)
-                return false;
-            p += got;
-            offset += static_cast<uint64_t>(got);
-            n -= static_cast<size_t>(got);
-        }
-        return true;
+        return m_file.readAt(out, n, offset) == n;
     }
     bool u16(uint64_t offset, uint32_t& v) const
     {
@@ -55,7 +40,7 @@ public:
     uint64_t size() const { return m_size; }
 
 private:
-    int m_fd;
+    platform::File& m_file;
     uint64_t m_size = 0;
 };
 
@@ -68,9 +53,9 @@ constexpr uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
 
 } // namespace
 
-std::optional<FileVersion> readFileVersion(int fd)
+std::optional<FileVersion> readFileVersion(platform::File& file)
 {
-    const Image img(fd);
+    const Image img(file);
     char mz[2];
     uint32_t peOffset = 0, sig = 0;
     if (!img.read(0, mz, 2) || mz[0] != 'M' || mz[1] != 'Z' || !img.u32(0x3C, peOffset) ||

@@ -2,6 +2,8 @@
 // (VS_FIXEDFILEINFO), stored with each archive entry. Other files carry none.
 #pragma once
 
+#include "platform/file_handle.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -12,8 +14,9 @@ struct FileVersion {
     uint32_t low = 0;  // dwFileVersionLS
 };
 
-// Reads the version of the PE image open on `fd` (any position; pread only). Nothing for a file
-// that is not a PE image or has no version resource; damaged headers never read out of bounds.
-std::optional<FileVersion> readFileVersion(int fd);
+// Reads the version of the PE image open as `file` (positioned reads only). Nothing for a file that
+// is not a PE image or has no version resource; damaged headers never read out of bounds. A read
+// that fails throws platform::FileError.
+std::optional<FileVersion> readFileVersion(platform::File& file);
 
 } // namespace project

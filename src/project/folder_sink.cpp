@@ -1,17 +1,15 @@
 // The archive sink that unpacks entries into a folder. The files are written by a second thread so
 // that inflating the next chunks and writing the previous ones overlap; the reading thread only
 // opens files (to see at once whether they can be created) and hands over full buffers.
+#include "platform/file_handle.h"
 #include "platform/text_encoding.h"
 #include "project/archive_block.h"
 
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,7 +20,7 @@ constexpr size_t kBlock = 1 << 20;
 constexpr size_t kMaxQueued = 8;
 
 struct Job {
-    int fd = -1;
+    std::shared_ptr<platform::File> file;
     std::string data;
     bool finish = false;          // close the file after the data
     std::optional<int64_t> mtime; // set on finishing
@@ -30,7 +28,7 @@ struct Job {
 
 class FolderSink final : public ArchiveSink {
 public:
-    explicit FolderSink(int dirFd) : m_dir(dirFd), m_worker([this] { run(); }) {}
+    explicit FolderSink(platform::Folder dir) : m_dir(std::move(dir)), m_worker([this] { run(); }) {}
 
     ~FolderSink() override
     {
@@ -40,12 +38,6 @@ public:
         }
         m_wake.notify_all();
         m_worker.join();
-        for (auto& job : m_jobs)
-            if (job.finish)
-                ::close(job.fd);
-        if (m_fd >= 0)
-            ::close(m_fd);
-        ::close(m_dir);
     }
     FolderSink(const FolderSink&) = delete;
     FolderSink& operator=(const FolderSink&) = delete;
@@ -56,16 +48,10 @@ public:
         if (!isSafeEntryName(name))
             return Open::Skip;
         checkError();
-        constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-        int fd = ::openat(m_dir, name.c_str(), flags, 0666);
-        if (fd < 0 && errno == ELOOP) {
-            // A symbolic link of that name is replaced by the file, never written through.
-            if (::unlinkat(m_dir, name.c_str(), 0) == 0)
-                fd = ::openat(m_dir, name.c_str(), flags | O_EXCL, 0666);
-        }
-        if (fd < 0)
-            throw IoError("cannot create " + name, errno);
-        m_fd = fd;
+        // A symbolic link of that name is replaced by the file, never written through.
+        if (const auto there = m_dir.entryInfo(name); there && there->kind == platform::FileKind::Other)
+            m_dir.removeFile(name);
+        m_file = std::make_shared<platform::File>(m_dir.createFile(name, false));
         if (m_buffer.capacity() < kBlock)
             m_buffer = takeBuffer();
         return Open::Accept;
@@ -75,14 +61,13 @@ public:
     {
         m_buffer.append(static_cast<const char*>(data), n);
         if (m_buffer.size() >= kBlock) {
-            push(Job{m_fd, std::exchange(m_buffer, takeBuffer()), false, std::nullopt});
+            push(Job{m_file, std::exchange(m_buffer, takeBuffer()), false, std::nullopt});
         }
     }
 
     void close(const ArchiveEntry& entry) override
     {
-        Job job{m_fd, std::exchange(m_buffer, takeBuffer()), true, fromDosTime(entry.dosTime)};
-        m_fd = -1;
+        Job job{std::move(m_file), std::exchange(m_buffer, takeBuffer()), true, fromDosTime(entry.dosTime)};
         push(std::move(job));
     }
 
@@ -121,11 +106,8 @@ private:
     {
         std::unique_lock lock(m_mutex);
         m_idle.wait(lock, [this] { return m_jobs.size() < kMaxQueued; });
-        if (m_error) {
-            if (job.finish)
-                ::close(job.fd);
+        if (m_error)
             throw IoError("write error", m_error);
-        }
         m_jobs.push_back(std::move(job));
         lock.unlock();
         m_wake.notify_one();
@@ -146,7 +128,7 @@ private:
             m_idle.notify_all();
             const int code = failed ? 0 : perform(job);
             if (job.finish)
-                ::close(job.fd);
+                job.file.reset();
             lock.lock();
             if (m_free.size() < kMaxQueued + 2)
                 m_free.push_back(std::move(job.data));
@@ -159,26 +141,21 @@ private:
 
     static int perform(const Job& job)
     {
-        const char* p = job.data.data();
-        size_t n = job.data.size();
-        while (n > 0) {
-            const ssize_t put = ::write(job.fd, p, n);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put < 0)
-                return errno;
-            p += put;
-            n -= static_cast<size_t>(put);
-        }
-        if (job.finish && job.mtime) {
-            const struct timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(*job.mtime), 0}};
-            ::futimens(job.fd, times);
+        try {
+            job.file->write(job.data);
+            if (job.finish) {
+                if (job.mtime)
+                    job.file->setModified({*job.mtime, 0});
+                job.file->close();
+            }
+        } catch (const platform::FileError& e) {
+            return e.code();
         }
         return 0;
     }
 
-    int m_dir;
-    int m_fd = -1;
+    platform::Folder m_dir;
+    std::shared_ptr<platform::File> m_file; // the entry being read
     std::string m_buffer;
 
     std::mutex m_mutex;
@@ -193,14 +170,16 @@ private:
 
 } // namespace
 
+std::unique_ptr<ArchiveSink> makeFolderSink(platform::Folder folder)
+{
+    return std::make_unique<FolderSink>(std::move(folder));
+}
+
 std::unique_ptr<ArchiveSink> makeFolderSink(const std::filesystem::path& dir)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throwErrno("cannot open \"" + dir.string() + "\"", errno);
-    return std::make_unique<FolderSink>(fd);
+    return makeFolderSink(platform::Folder::open(dir));
 }
 
 } // namespace project

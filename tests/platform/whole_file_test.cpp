@@ -1,5 +1,6 @@
 // The safe replacement of a file under failures at each of its steps, and what it keeps.
 #include "platform/whole_file.h"
+#include "support/file_fault.h"
 #include "support/temp_home.h"
 
 #include <cerrno>
@@ -11,20 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Fails the n-th time (counted from 1) the given step is reached; with `named`, the file system
-// also counts as one that cannot make files without a name.
-class FaultAt {
-public:
-    FaultAt(FileStep step, int nth, int code, bool named = false)
-    {
-        setFileFaultForTests([=, count = 0](FileStep s) mutable {
-            if (s == FileStep::Unnamed)
-                return named ? EOPNOTSUPP : 0;
-            return s == step && ++count == nth ? code : 0;
-        });
-    }
-    ~FaultAt() { setFileFaultForTests({}); }
-};
+using FaultAt = lmbtest::FileFault;
 
 std::set<std::string> namesIn(const fs::path& dir)
 {

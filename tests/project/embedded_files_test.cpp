@@ -72,10 +72,8 @@ std::string peWithVersion()
 
 std::optional<FileVersion> versionOf(const fs::path& p)
 {
-    const int fd = ::open(p.c_str(), O_RDONLY);
-    auto v = readFileVersion(fd);
-    ::close(fd);
-    return v;
+    platform::File file = platform::File::openForReading(p);
+    return readFileVersion(file);
 }
 
 } // namespace

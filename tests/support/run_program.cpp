@@ -2,8 +2,10 @@
 
 #include "support/temp_home.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -31,8 +33,11 @@ ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& a
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, cargv.data(), environ) == 0) {
         int st = 0;
-        waitpid(pid, &st, 0);
+        struct rusage usage {};
+        while (wait4(pid, &st, 0, &usage) < 0 && errno == EINTR) {
+        }
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.peakMemoryKiB = usage.ru_maxrss;
     }
     posix_spawn_file_actions_destroy(&actions);
     r.out = readFile(out);

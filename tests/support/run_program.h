@@ -8,9 +8,10 @@
 namespace lmbtest {
 
 struct ProgramRun {
-    int status = -1;  // exit status; -1 when it did not start or ended by a signal
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1;        // exit status; -1 when it did not start or ended by a signal
+    std::string out;        // standard output
+    std::string err;        // standard error
+    long peakMemoryKiB = 0; // the most memory it held at once (resident)
 };
 
 // Starts `program` with `args`, standard input on /dev/null, and waits for it. Its output is captured
