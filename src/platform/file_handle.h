@@ -168,8 +168,8 @@ public:
     void sync();
 
     // Removes the temporaries that writers of PendingFile left behind when they were killed: files of
-    // this user named "lmb-" + five base-32 digits + a name, that no living writer holds. Never
-    // touches anything else; never throws.
+    // this user named "lmb-" + the five base-32 digits of their own identity + a name, that no
+    // living writer holds. Never touches anything else; never throws.
     void removeStaleTemporaries() noexcept;
 
 private:
@@ -180,8 +180,10 @@ private:
 
 // A new file in a folder that no one sees before it is complete. It is made without a name where
 // the file system allows it (killed, it leaves nothing behind), else under a temporary name:
-// "lmb-" + five base-32 digits + the final name, locked by its writer for as long as it lives, so
-// that Folder::removeStaleTemporaries can tell a stale one from one being written.
+// "lmb-" + five base-32 digits + the final name, where the digits are drawn from the file's own
+// identity (device, inode, owner), and locked by its writer for as long as it lives; so
+// Folder::removeStaleTemporaries tells a stale one of ours from one being written and from anyone
+// else's file that happens to be named alike.
 class PendingFile {
 public:
     // Throws FileError naming the final path when the file cannot be made.
@@ -192,10 +194,11 @@ public:
 
     // For writing the content; its path() is the final path, so messages name the file meant.
     File& file() { return m_file; }
-    // Flushes the content to the disk, closes it and gives it the final name in one step, replacing
-    // whatever had that name (a symbolic link is replaced, not followed). On failure nothing has
-    // changed at the final name. The folder itself is not flushed.
-    void publish();
+    // Gives the file `permissions` (by default it keeps those of a new file in this folder), flushes
+    // the content to the disk, closes it and gives it the final name in one step, replacing whatever
+    // had that name (a symbolic link is replaced, not followed). On failure nothing has changed at
+    // the final name. The folder itself is not flushed.
+    void publish(std::optional<std::uint32_t> permissions = std::nullopt);
 
 private:
     void discard() noexcept;

@@ -481,17 +481,50 @@ namespace {
 
 constexpr std::string_view kTempPrefix = "lmb-";
 constexpr size_t kTempDigits = 5;
+constexpr std::uint32_t kDigitValues = 1u << 25;
 
-bool isTemporaryName(std::string_view name)
+// The digits a temporary of ours carries once it exists: a mix of the file's identity and owner.
+// A file named so by anyone else matches its own identity only by a 1 in 2^25 chance, so a
+// leftover is known as ours by its name alone, up to the moment it takes its final name.
+std::uint32_t identityDigits(const struct stat& st)
+{
+    std::uint64_t x = static_cast<std::uint64_t>(st.st_dev) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(st.st_ino) ^ static_cast<std::uint64_t>(st.st_uid) << 40;
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return static_cast<std::uint32_t>(x % kDigitValues);
+}
+
+std::string temporaryName(std::uint32_t digits, const std::string& finalName)
+{
+    return std::string(kTempPrefix) + uniqueNameDigits(digits) + finalName;
+}
+
+// The digits of a name of our temporary form, or nothing.
+std::optional<std::uint32_t> temporaryDigits(std::string_view name)
 {
     if (name.size() <= kTempPrefix.size() + kTempDigits || name.substr(0, kTempPrefix.size()) != kTempPrefix)
-        return false;
+        return std::nullopt;
+    std::uint32_t v = 0;
     for (size_t i = 0; i < kTempDigits; ++i) {
         const char c = name[kTempPrefix.size() + i];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'V')))
-            return false;
+        if (c >= '0' && c <= '9')
+            v = v * 32 + std::uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'V')
+            v = v * 32 + std::uint32_t(c - 'A' + 10);
+        else
+            return std::nullopt;
     }
-    return true;
+    return v;
+}
+
+std::uint32_t randomDigits()
+{
+    thread_local std::mt19937 rng(std::random_device{}());
+    return std::uniform_int_distribution<std::uint32_t>(0, kDigitValues - 1)(rng);
 }
 
 // Takes the writer's lock without waiting: true when taken, false when another holds it, nothing
@@ -525,16 +558,20 @@ void Folder::removeStaleTemporaries() noexcept
     }
     const uid_t me = ::geteuid();
     for (const FolderEntry& e : list) {
-        if (e.kind != FileKind::Regular || !isTemporaryName(e.name))
+        const std::optional<std::uint32_t> digits = temporaryDigits(e.name);
+        if (e.kind != FileKind::Regular || !digits)
             continue;
+        struct stat named {};
+        if (::fstatat(m_fd, e.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != me || identityDigits(named) != *digits)
+            continue;
+        // Ours, and named after itself; stale when no writer holds it, and still the same file once
+        // the lock is taken.
         const int fd = ::openat(m_fd, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat held {
-        }, named{};
-        // Only a file of ours that no writer holds, and still the one under that name once locked.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == me &&
-            lockExclusive(fd).value_or(false) &&
+        struct stat held {};
+        if (::fstat(fd, &held) == 0 && sameFile(held, named) && lockExclusive(fd).value_or(false) &&
             ::fstatat(m_fd, e.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
             ::unlinkat(m_fd, e.name.c_str(), 0);
         ::close(fd);
@@ -581,11 +618,9 @@ PendingFile::PendingFile(Folder& folder, const std::string& finalName)
         // Any failure here means "not on this file system"; a real one shows again below.
     }
 
-    thread_local std::mt19937 rng(std::random_device{}());
-    std::uint32_t start = std::uniform_int_distribution<std::uint32_t>(0, (1u << 25) - 1)(rng);
-    for (std::uint32_t step = 0; step < (1u << 25); ++step) {
-        const std::string name =
-            std::string(kTempPrefix) + uniqueNameDigits((start + step) & ((1u << 25) - 1)) + finalName;
+    const std::uint32_t start = randomDigits();
+    for (std::uint32_t step = 0; step < kDigitValues; ++step) {
+        std::string name = temporaryName((start + step) % kDigitValues, finalName);
         int fd;
         do
             fd = ::openat(folder.m_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -602,12 +637,15 @@ PendingFile::PendingFile(Folder& folder, const std::string& finalName)
             ::unlinkat(folder.m_fd, name.c_str(), 0);
             throwFileError("cannot create " + quoted(folder.m_path / name), code);
         }
-        // A cleaner may have found the file between its creation and the lock, and taken it away.
+        lockExclusive(lockFd);
+        // Renamed after itself, so that it is known as ours should this process be killed; if that
+        // name is taken, it stays as it is.
         struct stat st {};
-        if (lockExclusive(lockFd) == false || (::fstat(lockFd, &st) == 0 && st.st_nlink == 0)) {
-            ::close(lockFd);
-            ::close(fd);
-            continue;
+        if (::fstat(fd, &st) == 0) {
+            const std::string own = temporaryName(identityDigits(st), finalName);
+            if (own != name &&
+                ::renameat2(folder.m_fd, name.c_str(), folder.m_fd, own.c_str(), RENAME_NOREPLACE) == 0)
+                name = own;
         }
         m_tempName = name;
         m_file = File(fd, full);
@@ -634,9 +672,11 @@ void PendingFile::discard() noexcept
     m_lockFd = -1;
 }
 
-void PendingFile::publish()
+void PendingFile::publish(std::optional<std::uint32_t> permissions)
 {
     const fs::path full = m_folder.m_path / m_finalName;
+    if (permissions)
+        m_file.setPermissions(*permissions);
     m_file.sync();
     // Closing reports what the file system held back; the second descriptor keeps the file (and
     // its lock) for the naming.
@@ -645,7 +685,8 @@ void PendingFile::publish()
     if (m_tempName.empty()) {
         if (const int code = injected(FileStep::Rename))
             throwFileError(what, code);
-        // A new name is taken in one step; an existing one is replaced through a temporary name.
+        // A new name is taken in one step; an existing one is replaced through a temporary name,
+        // the file's own, so that even a kill between the two steps leaves nothing unknown.
         const std::string source = procPath(m_lockFd);
         if (::linkat(AT_FDCWD, source.c_str(), m_folder.m_fd, m_finalName.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_published = true;
@@ -654,19 +695,19 @@ void PendingFile::publish()
         }
         if (errno != EEXIST)
             throwFileError(what, errno);
-        thread_local std::mt19937 rng(std::random_device{}());
-        std::uint32_t start = std::uniform_int_distribution<std::uint32_t>(0, (1u << 25) - 1)(rng);
+        struct stat st {};
+        std::uint32_t digits = ::fstat(m_lockFd, &st) == 0 ? identityDigits(st) : randomDigits();
         for (std::uint32_t step = 0;; ++step) {
-            if (step == (1u << 25))
+            if (step == kDigitValues)
                 throwFileError(what, EEXIST);
-            const std::string name =
-                std::string(kTempPrefix) + uniqueNameDigits((start + step) & ((1u << 25) - 1)) + m_finalName;
+            const std::string name = temporaryName(digits, m_finalName);
             if (::linkat(AT_FDCWD, source.c_str(), m_folder.m_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 m_tempName = name;
                 break;
             }
             if (errno != EEXIST)
                 throwFileError(what, errno);
+            digits = step == 0 ? randomDigits() : (digits + 1) % kDigitValues;
         }
     }
     if (const int code = injected(FileStep::Rename))

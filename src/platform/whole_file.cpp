@@ -29,9 +29,7 @@ void replaceFileIn(Folder& folder, const std::string& name, const std::function<
     const std::optional<FileInfo> old = folder.entryInfo(name);
     PendingFile pending(folder, name);
     write(pending.file());
-    if (old && old->isRegular())
-        pending.file().setPermissions(old->permissions);
-    pending.publish();
+    pending.publish(old && old->isRegular() ? std::optional(old->permissions) : std::nullopt);
     folder.sync();
 }
 

@@ -628,7 +628,11 @@ ArchiveResult readArchiveBlock(ByteReader& in, ArchiveSink& sink, const PercentF
         in.skip(titleLength);
         total = in.readUInt32();
         in.readUInt32(); // the file count: the entries end at a zero name length instead
-    } catch (const platform::Error&) {
+    } catch (const platform::Error& e) {
+        // Bytes that are no block end it silently; a disk that failed to give them is reported, or a
+        // project would go on without its files and the next save would lose them.
+        if (dynamic_cast<const platform::FileError*>(&e))
+            result.error = kCannotReadFile;
         result.endPosition = in.position();
         return result;
     }

@@ -94,7 +94,8 @@ struct ArchiveResult {
 };
 
 // Reads one block, handing every entry's bytes to `sink`. Never throws for bad data: a header that
-// cannot be read gives headerRead = false, damage inside gives `error`; entries before it stay.
+// is no block gives headerRead = false, damage inside gives `error`; entries before it stay. A read
+// that fails (the disk, not the data) gives `error` wherever it happens.
 ArchiveResult readArchiveBlock(ByteReader& in, ArchiveSink& sink, const PercentFn& progress = {});
 
 // A sink that writes each entry as a file directly inside `dir` (created when missing), with the

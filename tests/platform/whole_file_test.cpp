@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -80,28 +82,56 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, ReplaceFileFault,
                              return n + (std::get<1>(info.param) ? "_named" : "_unnamed");
                          });
 
+// What a writer killed part-way leaves where files cannot be made without a name: a child process
+// starts a file for `name` in `dir`, writes half of it and ends without a word.
+void leaveStaleTemporary(const fs::path& dir, const std::string& name)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FaultAt named(FileStep::Create, 0, 0, true);
+        Folder folder = Folder::open(dir);
+        PendingFile pending(folder, name);
+        pending.file().write(std::string_view("half of it"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
 TEST(ReplaceFile, RemovesOnlyStaleTemporariesOfItsOwn)
 {
     lmbtest::TempHome home;
     const fs::path dir = home.root() / "box";
     const fs::path target = home.writeFile("box/Menu.lmb", "old");
-    const std::set<std::string> kept = {
-        "Menu.lmb",
-        "lmb-0000BMenu.lmb", // held by a writer that is still at work
-        "notes.txt",         // not a temporary
-        "lmb-0000W.lmb",     // W is not a base-32 digit
-        "lmb-0000C",         // nothing after the digits
-        "lmb-abcdeMenu.lmb", // lower-case digits are not ours
-        "lmb-0000DEmbedded", // a folder
-        "lmb-0000ELink.lmb", // a link, even to a stale temporary
-    };
-    for (const char* name : {"lmb-0000AMenu.lmb", "lmb-0000BMenu.lmb", "notes.txt", "lmb-0000W.lmb",
-                             "lmb-0000C", "lmb-abcdeMenu.lmb", "lmb-00Q1VOther.txt"})
-        home.writeFile("box/" + std::string(name), "left over");
-    fs::create_directory(dir / "lmb-0000DEmbedded");
-    fs::create_symlink(dir / "lmb-00Q1VOther.txt", dir / "lmb-0000ELink.lmb");
-    File writer = File::openForReading(dir / "lmb-0000BMenu.lmb");
-    ASSERT_TRUE(writer.tryLock(LockMode::Exclusive));
+    leaveStaleTemporary(dir, "Menu.lmb");
+    leaveStaleTemporary(dir, "Other.txt");
+    std::set<std::string> stale = namesIn(dir);
+    stale.erase("Menu.lmb");
+    ASSERT_EQ(stale.size(), 2u);
+    // A stale temporary renamed by hand is no longer recognisably ours.
+    const std::string renamed =
+        *stale.begin() == "lmb-00000Other.txt" ? "lmb-00001Other.txt" : "lmb-00000Other.txt";
+    leaveStaleTemporary(dir, "Other.txt");
+    for (const auto& n : namesIn(dir))
+        if (n != "Menu.lmb" && !stale.count(n))
+            fs::rename(dir / n, dir / renamed);
+
+    // A writer still at work, in this process.
+    FaultAt namedHere(FileStep::Create, 0, 0, true);
+    Folder folder = Folder::open(dir);
+    PendingFile live(folder, "Menu.lmb");
+    live.file().write(std::string_view("still writing"));
+    std::set<std::string> kept = namesIn(dir);
+    for (const auto& n : stale)
+        kept.erase(n);
+    for (const char* name : {"lmb-0000Dnotes.txt", "notes.txt", "lmb-0000W.lmb", "lmb-0000C"})
+        kept.insert(home.writeFile("box/" + std::string(name), "the user's").filename().string());
+    fs::create_directory(dir / "lmb-0000EEmbedded");
+    fs::create_symlink(dir / *stale.begin(), dir / "lmb-0000FLink.lmb");
+    kept.insert({"lmb-0000EEmbedded", "lmb-0000FLink.lmb"});
+    ASSERT_EQ(kept.size(), 9u); // Menu.lmb, the live one, the renamed one and the six above
 
     for (const bool named : {false, true}) {
         FaultAt unnamedOrNot(FileStep::Create, 0, 0, named);
@@ -109,7 +139,8 @@ TEST(ReplaceFile, RemovesOnlyStaleTemporariesOfItsOwn)
         EXPECT_EQ(namesIn(dir), kept) << (named ? "named" : "unnamed");
     }
     EXPECT_EQ(lmbtest::readFile(target), "two");
-    EXPECT_EQ(lmbtest::readFile(dir / "lmb-0000BMenu.lmb"), "left over");
+    live.publish();
+    EXPECT_EQ(lmbtest::readFile(target), "still writing");
 }
 
 TEST(ReplaceFile, WhatTheWriterThrowsPassesThroughAndLeavesNothing)
