@@ -3,6 +3,7 @@
 #include "platform/unique_name.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -299,41 +300,142 @@ void File::close()
         throwFileError("cannot write " + quoted(m_path), code);
 }
 
+namespace {
+
+enum class CopyWay { InPlace, ThroughPipe, Buffer };
+
+// The kernel copies a range in one of two ways: copy_file_range, at its best when both offsets
+// share their place within a page (then whole pages move), and splicing through a pipe, which
+// copes far better with offsets that do not (a project appended to a runtime of any size). Where
+// the file system allows neither, a buffer does it.
+class RangeCopier {
+public:
+    RangeCopier(int in, int out, bool sameAlignment)
+        : m_in(in), m_out(out), m_way(sameAlignment ? CopyWay::InPlace : CopyWay::ThroughPipe)
+    {}
+    ~RangeCopier()
+    {
+        for (const int fd : m_pipe)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    RangeCopier(const RangeCopier&) = delete;
+    RangeCopier& operator=(const RangeCopier&) = delete;
+
+    // Copies at most `n` bytes; the number copied (0: the input ended), or -1 with errno.
+    ssize_t step(std::uint64_t from, std::uint64_t to, std::size_t n)
+    {
+        if (m_way == CopyWay::InPlace) {
+            loff_t inOff = static_cast<loff_t>(from), outOff = static_cast<loff_t>(to);
+            const ssize_t got = ::copy_file_range(m_in, &inOff, m_out, &outOff, n, 0);
+            if (got >= 0 || !unsupported(errno))
+                return got;
+            m_way = CopyWay::ThroughPipe;
+        }
+        if (m_way == CopyWay::ThroughPipe) {
+            const ssize_t got = throughPipe(from, to, n);
+            if (got >= 0 || !unsupported(errno))
+                return got;
+            m_way = CopyWay::Buffer;
+        }
+        if (!m_buffer)
+            m_buffer.reset(new unsigned char[kBufferBytes]);
+        const ssize_t got =
+            ::pread(m_in, m_buffer.get(), std::min(n, kBufferBytes), static_cast<off_t>(from));
+        if (got <= 0)
+            return got;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(m_out, m_buffer.get() + done, static_cast<std::size_t>(got - done),
+                                         static_cast<off_t>(to + static_cast<std::uint64_t>(done)));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put == 0)
+                errno = EIO;
+            if (put <= 0)
+                return -1;
+            done += put;
+        }
+        return got;
+    }
+
+private:
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+
+    static bool unsupported(int code)
+    {
+        return code == EXDEV || code == ENOSYS || code == EINVAL || code == EOPNOTSUPP || code == EPERM;
+    }
+
+    ssize_t throughPipe(std::uint64_t from, std::uint64_t to, std::size_t n)
+    {
+        if (m_pipe[0] < 0) {
+            if (::pipe2(m_pipe, O_CLOEXEC) != 0)
+                return -1;
+            // A large pipe moves the pages in few calls; the default size where that is refused.
+            const int size = ::fcntl(m_pipe[1], F_SETPIPE_SZ, 1 << 20);
+            m_pipeBytes = size > 0 ? static_cast<std::size_t>(size) : 65536;
+        }
+        loff_t inOff = static_cast<loff_t>(from);
+        const ssize_t got =
+            ::splice(m_in, &inOff, m_pipe[1], nullptr, std::min(n, m_pipeBytes), SPLICE_F_MORE);
+        if (got <= 0)
+            return got;
+        loff_t outOff = static_cast<loff_t>(to);
+        for (ssize_t left = got; left > 0;) {
+            const ssize_t put =
+                ::splice(m_pipe[0], nullptr, m_out, &outOff, static_cast<std::size_t>(left), SPLICE_F_MORE);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                // What is left in the pipe is lost with it: the copy has failed either way.
+                ::close(m_pipe[0]);
+                ::close(m_pipe[1]);
+                m_pipe[0] = m_pipe[1] = -1;
+                if (put == 0)
+                    errno = EIO;
+                return -1;
+            }
+            left -= put;
+        }
+        return got;
+    }
+
+    int m_in;
+    int m_out;
+    CopyWay m_way;
+    int m_pipe[2] = {-1, -1};
+    std::size_t m_pipeBytes = 0;
+    std::unique_ptr<unsigned char[]> m_buffer;
+};
+
+} // namespace
+
 void copyFileRange(File& in, std::uint64_t from, File& out, std::uint64_t to, std::uint64_t count)
 {
-    bool kernel = true;
-    std::unique_ptr<unsigned char[]> buffer;
-    constexpr std::size_t kStep = 1 << 20;
+    // Steps of a few megabytes, each handed to the disk as soon as it is copied: the disk writes
+    // while the next step is copied, and a final flush has little left to wait for.
+    constexpr std::uint64_t kStep = 8 << 20;
+    constexpr std::uint64_t kPage = 4096;
     const std::string what = "cannot copy " + quoted(in.path()) + " to " + quoted(out.path());
+    RangeCopier copier(in.m_fd, out.m_fd, from % kPage == to % kPage);
+    std::uint64_t writtenFrom = to;
     while (count > 0) {
-        const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(count, std::uint64_t(1) << 30));
-        if (kernel) {
-            if (const int code = injected(FileStep::Write))
-                throwFileError(what, code);
-            loff_t inOff = static_cast<loff_t>(from), outOff = static_cast<loff_t>(to);
-            const ssize_t n = ::copy_file_range(in.m_fd, &inOff, out.m_fd, &outOff, step, 0);
-            if (n > 0) {
-                from += static_cast<std::uint64_t>(n);
-                to += static_cast<std::uint64_t>(n);
-                count -= static_cast<std::uint64_t>(n);
-                continue;
-            }
-            if (n == 0)
-                throwFileError(what, ENODATA);
-            if (errno == EINTR)
-                continue;
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
-                throwFileError(what, errno);
-            kernel = false; // file systems or kernels that cannot copy in place
-            buffer.reset(new unsigned char[kStep]);
-        }
-        const std::size_t got = in.readAt(buffer.get(), std::min(step, kStep), from);
-        if (got == 0)
+        if (const int code = injected(FileStep::Write))
+            throwFileError(what, code);
+        const ssize_t n = copier.step(from, to, static_cast<std::size_t>(std::min(count, kStep)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwFileError(what, errno);
+        if (n == 0)
             throwFileError(what, ENODATA);
-        out.writeAt(buffer.get(), got, to);
-        from += got;
-        to += got;
-        count -= got;
+        from += static_cast<std::uint64_t>(n);
+        to += static_cast<std::uint64_t>(n);
+        count -= static_cast<std::uint64_t>(n);
+        if (to - writtenFrom >= kStep) {
+            out.startWriteback(writtenFrom, to - writtenFrom);
+            writtenFrom = to;
+        }
     }
 }
 

@@ -222,6 +222,16 @@ ssize_t copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t n, un
     return real_copy_file_range(in, inAt, out, outAt, n, flags);
 }
 
+ssize_t splice(int in, loff_t* inAt, int out, loff_t* outAt, size_t n, unsigned flags)
+{
+    REAL(splice);
+    if (failHere("splice")) {
+        errno = EIO;
+        return -1;
+    }
+    return real_splice(in, inAt, out, outAt, n, flags);
+}
+
 ssize_t sendfile(int out, int in, off_t* at, size_t n)
 {
     REAL(sendfile);
