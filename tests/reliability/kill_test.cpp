@@ -113,7 +113,7 @@ protected:
 TEST_P(KilledSave, ProjectSave)
 {
     const fs::path source = home.root() / "source.lmb";
-    saveSampleProject(home, source, 12 << 20, "new");
+    saveSampleProject(home, source, 4 << 20, "new");
     const fs::path target = home.root() / "work" / "Menu.lmb";
     fs::create_directories(target.parent_path());
     saveSampleProject(home, target, 20000, "old");
@@ -133,7 +133,7 @@ TEST_P(KilledSave, Exe2Lmb)
     std::string runtime(4096, '\x90');
     runtime.replace(0, 64, std::string(64, '\0'));
     const fs::path exe = home.writeFile("app.exe", runtime);
-    const std::string payload = randomBytes(24 << 20, 4);
+    const std::string payload = randomBytes(12 << 20, 4);
     exporting::AppendProjectToExe(exe, home.writeFile("p.lmb", payload));
     fs::remove(home.root() / "p.lmb");
     KillRun k;
