@@ -53,7 +53,7 @@ void runSweep(const lmbtest::TempHome& home, const Sweep& s)
     after.insert(s.target.filename().string());
 
     const lmbtest::ProgramRun clean =
-        lmbtest::runProgram(s.program, s.args, home.root(), {shimEnvironment(report, 0, s.named), {}});
+        lmbtest::runProgram(s.program, s.args, home.root(), {shimEnvironment(report, 0, s.named), {}, {}});
     ASSERT_EQ(clean.status, 0) << clean.err;
     const std::string complete = s.contentOf(s.target);
     ASSERT_FALSE(complete.empty());
@@ -64,8 +64,8 @@ void runSweep(const lmbtest::TempHome& home, const Sweep& s)
     int saved = 0, refused = 0;
     for (long n = 1; n <= calls; ++n) {
         restore();
-        const lmbtest::ProgramRun r =
-            lmbtest::runProgram(s.program, s.args, home.root(), {shimEnvironment(report, n, s.named), {}});
+        const lmbtest::ProgramRun r = lmbtest::runProgram(s.program, s.args, home.root(),
+                                                          {shimEnvironment(report, n, s.named), {}, {}});
         std::istringstream reported(lmbtest::readFile(report));
         long counted = 0;
         std::string failedCall;

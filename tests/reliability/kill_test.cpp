@@ -59,7 +59,7 @@ void killRepeatedly(const lmbtest::TempHome& home, const KillRun& k)
         restore();
         const auto t0 = std::chrono::steady_clock::now();
         const lmbtest::ProgramRun clean =
-            lmbtest::runProgram(k.program, k.args, home.root(), {environment(k.named), {}});
+            lmbtest::runProgram(k.program, k.args, home.root(), {environment(k.named), {}, {}});
         took = std::min(took, std::chrono::duration_cast<std::chrono::microseconds>(
                                   std::chrono::steady_clock::now() - t0));
         ASSERT_EQ(clean.status, 0) << clean.err;
@@ -75,7 +75,7 @@ void killRepeatedly(const lmbtest::TempHome& home, const KillRun& k)
         restore();
         const std::chrono::microseconds at(moment(rng));
         const lmbtest::ProgramRun r =
-            lmbtest::runProgram(k.program, k.args, home.root(), {environment(k.named), at});
+            lmbtest::runProgram(k.program, k.args, home.root(), {environment(k.named), at, {}});
         SCOPED_TRACE("kill " + std::to_string(i) + " after " + std::to_string(at.count()) + " us");
         killed += r.killed;
         if (!r.killed) {
@@ -97,7 +97,7 @@ void killRepeatedly(const lmbtest::TempHome& home, const KillRun& k)
     // The next save removes what the killed ones left.
     restore();
     const lmbtest::ProgramRun next =
-        lmbtest::runProgram(k.program, k.args, home.root(), {environment(k.named), {}});
+        lmbtest::runProgram(k.program, k.args, home.root(), {environment(k.named), {}, {}});
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(namesIn(dir), before);
     EXPECT_TRUE(k.contentOf(k.target) == complete);

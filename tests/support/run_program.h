@@ -22,6 +22,8 @@ struct RunOptions {
     std::vector<std::string> env;
     // Sends SIGKILL after this long if the program is still running.
     std::optional<std::chrono::microseconds> killAfter;
+    // Standard output goes here instead of being captured (/dev/full: a disk that is full).
+    std::optional<std::filesystem::path> outputTo;
 };
 
 // Starts `program` with `args`, standard input on /dev/null, and waits for it. Its output is captured

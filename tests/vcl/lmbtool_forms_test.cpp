@@ -43,6 +43,12 @@ TEST(LmbtoolForms, TextToResourceAndBack)
     EXPECT_EQ(again.out, "object Form1: TForm\n  Caption = 'Hi'\n  object Label1: TLabel\n"
                          "    Caption = 'x'#13#10'y'\n  end\nend\n");
 
+    // Output that cannot be written is a failure, not a success.
+    const lmbtest::ProgramRun full = lmbtest::runProgram(
+        lmbtest::distDir() / "lmbtool", {"form2text", src.string()}, home.root(), {{}, {}, "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+
     const auto bad = home.writeFile("bad.txt", "object Form1: TForm\r\n  Caption = \r\n");
     EXPECT_EQ(lmbtool(home, {"text2form", bad.string(), (home.root() / "x.dfm").string()}), 1);
     EXPECT_FALSE(std::filesystem::exists(home.root() / "x.dfm"));
