@@ -129,7 +129,7 @@ private:
 };
 
 // The chunks of one batch go to a worker together: a chunk alone is too little work to hand over.
-constexpr size_t kBatchChunks = 64;
+constexpr size_t kBatchChunks = 16;
 constexpr size_t kBatchBytes = kBatchChunks * kArchiveChunkSize;
 // Below this, a block is done in the caller's thread: starting workers would cost more than it saves.
 constexpr uint64_t kWorthWorkers = 2 * kBatchBytes;
