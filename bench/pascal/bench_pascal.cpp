@@ -4,6 +4,7 @@
 //  - run: the loop program below run by our interpreter, by python3 running the same algorithm,
 //    and as native code from `fpc -O2`.
 // The outside programs are skipped (with a note) when they are not installed.
+#include "generated_script.h"
 #include "pascal/compiler.h"
 #include "pascal/console_host.h"
 #include "pascal/interpreter.h"
@@ -54,33 +55,9 @@ for k in range(1, 200001):
 print(tot)
 )";
 
-// 4,000 functions of 14 lines each, and a main block that calls some of them.
 std::string generatedScript()
 {
-    std::string s;
-    s.reserve(2 << 20);
-    for (int f = 0; f < 4000; ++f) {
-        std::string n = std::to_string(f);
-        s += "function F" + n + "(A, B: Integer; const S: String): Integer;\n";
-        s += "var I, J: Integer; T: String;\n";
-        s += "begin\n";
-        s += "  J := " + n + "; T := S;\n";
-        s += "  for I := A to B do\n";
-        s += "  begin\n";
-        s += "    case I mod 4 of\n";
-        s += "      0: J := J + I * " + std::to_string(f % 7 + 1) + ";\n";
-        s += "      1, 2: J := J - 1;\n";
-        s += "    else J := J div 2 + Length(T); end;\n";
-        s += "    T := T + IntToStr(J) + 'x';\n";
-        s += "  end;\n";
-        s += "  Result := J + Length(T);\n";
-        s += "end;\n";
-    }
-    s += "var Tot: Integer;\nbegin\n  Tot := 0;\n";
-    for (int f = 0; f < 4000; f += 97)
-        s += "  Tot := Tot + F" + std::to_string(f) + "(1, 20, 'a');\n";
-    s += "  Writeln(IntToStr(Tot));\nend.\n";
-    return s;
+    return bench::generatedScript(4000);
 }
 
 fs::path workDir()

@@ -2,6 +2,7 @@
 #include "designer/panels.h"
 
 #include "designer/design_form_model.h"
+#include "frame/hints.h"
 #include "frame/theme.h"
 #include "script/property_filters.h"
 #include "vcl/palette.h"
@@ -37,6 +38,7 @@ PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent)
         m_list->addItem(QString::fromUtf8(entry.data(), int(entry.size())));
     m_list->setCurrentRow(0);
     m_list->setToolTip("The controls are placed on the form by the form designer.");
+    frame::setAccessibleTexts(m_list, "Controls", "The control classes the form designer places on the form");
     layout->addWidget(m_list);
 }
 
@@ -53,6 +55,8 @@ InspectorPanel::InspectorPanel(QWidget* parent) : QWidget(parent)
     m_components = new QListWidget(this);
     m_components->setObjectName("ComponentList");
     m_components->setMaximumHeight(90);
+    frame::setAccessibleTexts(m_components, "Components",
+                              "The form and its components; the one chosen shows its properties and events");
     layout->addWidget(m_components);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("PageControl1");
@@ -71,6 +75,9 @@ InspectorPanel::InspectorPanel(QWidget* parent) : QWidget(parent)
     };
     m_properties = makeTree("ELPropertyInspector1");
     m_events = makeTree("ELPropertyInspector2");
+    frame::setAccessibleTexts(m_properties, "Properties",
+                              "The properties of the chosen component and their values");
+    frame::setAccessibleTexts(m_events, "Events", "The events of the chosen component and their handlers");
     auto addPage = [this](QTreeWidget* tree, const char* name, const char* caption) {
         auto* page = new QWidget(m_tabs);
         page->setObjectName(name);

@@ -2,14 +2,13 @@
 #include "editor/editor_options.h"
 
 #include "editor/code_editor.h"
+#include "editor/editor_keys.h"
 #include "platform/system_folders.h"
 #include "platform/whole_file.h"
 #include "vcl/class_registry.h"
 #include "vcl/component.h"
 #include "vcl/form_stream.h"
 #include "vcl/text_form.h"
-
-#include <unistd.h>
 
 namespace editor {
 namespace {
@@ -26,8 +25,12 @@ std::unique_ptr<vcl::Component> builtIn()
     return c;
 }
 
+constexpr std::int64_t kClNone = 0x1FFFFFFF;
+
 QColor colorOf(std::int64_t v, const QColor& systemColor)
 {
+    if (v == kClNone)
+        return QColor();
     // Negative values are the system's colours, which this editor takes from its own palette.
     if (v < 0)
         return systemColor;
@@ -44,15 +47,12 @@ bool has(const std::vector<std::string>& set, const char* element)
     return false;
 }
 
-fs::path userFolder()
-{
-    return platform::dataHome() / "Lumeni Zarerud";
-}
-
 } // namespace
 
 EditorOptions::EditorOptions() : m_container(builtIn())
-{}
+{
+    addTemplateCompletionKey(*m_container);
+}
 EditorOptions::~EditorOptions() = default;
 EditorOptions::EditorOptions(EditorOptions&&) noexcept = default;
 EditorOptions& EditorOptions::operator=(EditorOptions&&) noexcept = default;
@@ -66,6 +66,7 @@ EditorOptions EditorOptions::load(const fs::path& file)
             return options;
         auto root = vcl::readComponentStream(vcl::textToComponentStream(*text),
                                              &vcl::classes().classNamed("TSynEditorOptionsContainer"));
+        addTemplateCompletionKey(*root);
         options.m_container = std::move(root);
     } catch (...) {
         // An unreadable file leaves the built-in options.
@@ -73,14 +74,18 @@ EditorOptions EditorOptions::load(const fs::path& file)
     return options;
 }
 
-bool EditorOptions::save(const fs::path& file) const
+bool EditorOptions::save(const fs::path& file)
 {
+    const QList<KeyStroke> strokes = readKeystrokes(*m_container);
     try {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
+        removeTemplateCompletionKey(*m_container);
         const std::string text = vcl::componentStreamToText(vcl::writeComponentStream(*m_container));
+        writeKeystrokes(*m_container, strokes);
         return platform::writeFileAtomically(file, text);
     } catch (...) {
+        writeKeystrokes(*m_container, strokes);
         return false;
     }
 }
@@ -120,23 +125,41 @@ void EditorOptions::applyTo(CodeEditor& editor) const
         const auto spacing = c.integer("ExtraLineSpacing");
         if (spacing >= 0 && spacing < 40)
             editor.setExtraDescent(static_cast<int>(spacing));
+        editor.setWhitespaceVisibility(has(flags, "eoShowSpecialChars") ? QsciScintilla::WsVisible
+                                                                        : QsciScintilla::WsInvisible);
+        for (int e = 0; e < CodeEditor::kTextElementCount; ++e) {
+            const std::string attr = std::string("Highlighter.") + highlighterAttributeName(e) + ".";
+            CodeEditor::TextStyle st;
+            st.foreground = colorOf(c.integer(attr + "Foreground"), QColor());
+            st.background = colorOf(c.integer(attr + "Background"), QColor());
+            const std::vector<std::string> style = c.value(attr + "Style").elements;
+            st.bold = has(style, "fsBold");
+            st.italic = has(style, "fsItalic");
+            st.underline = has(style, "fsUnderline");
+            editor.setTextStyle(static_cast<CodeEditor::TextElement>(e), st);
+        }
+        editor.applyKeystrokes(readKeystrokes(c));
     } catch (...) {
         // A value the editor cannot take leaves the rest as it was.
     }
 }
 
+const char* highlighterAttributeName(int textElement)
+{
+    static const char* const kNames[CodeEditor::kTextElementCount] = {
+        "AsmAttri", "CommentAttri", "DirectiveAttri", "IdentifierAttri",
+        "KeyAttri", "NumberAttri",  "StringAttri",    "SymbolAttri"};
+    return textElement >= 0 && textElement < CodeEditor::kTextElementCount ? kNames[textElement] : "";
+}
+
 fs::path editorOptionsReadPath(const fs::path& installDir)
 {
-    const fs::path user = userFolder() / "Editor.opt";
-    std::error_code ec;
-    return fs::exists(user, ec) ? user : installDir / "Editor.opt";
+    return platform::installFileReadPath(installDir, "Editor.opt");
 }
 
 fs::path editorOptionsWritePath(const fs::path& installDir)
 {
-    if (::access(installDir.c_str(), W_OK) == 0)
-        return installDir / "Editor.opt";
-    return userFolder() / "Editor.opt";
+    return platform::installFileWritePath(installDir, "Editor.opt");
 }
 
 } // namespace editor

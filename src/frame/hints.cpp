@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kHintProperty = "lmbHint";
 constexpr const char* kNoTranslateProperty = "lmbNoTranslate";
+constexpr const char* kAccessibleCaptionProperty = "lmbAccessibleCaption";
 
 } // namespace
 
@@ -39,6 +40,18 @@ void setHint(QObject* object, const QString& hint)
 QString hintOf(const QObject* object)
 {
     return object->property(kHintProperty).toString();
+}
+
+void setAccessibleTexts(QWidget* widget, const QString& name, const QString& description)
+{
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
+    widget->setProperty(kAccessibleCaptionProperty, true);
+}
+
+bool hasAccessibleCaption(const QObject* object)
+{
+    return object->property(kAccessibleCaptionProperty).toBool();
 }
 
 void setNotTranslated(QWidget* window)

@@ -2,8 +2,9 @@
 //
 // The frame (shell::TMainForm) keeps the window: menus and toolbars as containers, the docks, the
 // status bar, themes, language, and the project lifecycle on one project::Project. Everything else
-// is a feature in a folder of its own (the design form in designer/, compile in compile/; later the
-// test run, export, editor services and tools), wired in by one class derived from frame::Feature.
+// is a feature in a folder of its own (the design form in designer/, compile in compile/, the
+// editor services in editor/; later the test run, export and tools), wired in by one class derived
+// from frame::Feature.
 // A feature reaches the frame only through StudioFrame, never through another feature's classes.
 //
 // Plugging in a feature:
@@ -25,10 +26,19 @@
 //   3. One line in the frame's list of features (shell/main_form.cpp, createFeatures), and the
 //      library in shell's CMakeLists.
 // The other hooks of Feature are there when a feature needs them: settings, the project's
-// lifecycle, themes, the F1 keyword.
+// lifecycle, the start-up dialogs, themes, the F1 keyword.
 //
 // Menus and commands carry component names ("File1", "TBXItem39"): the language file translates
 // them by those names, so a command keeps its name when it moves to a feature.
+//
+// Screen readers: every widget a feature puts into the frame (panel contents, its own panels and
+// windows) has an accessible name in the studio's language. Buttons, check boxes, tabs, labels and
+// actions take it from their caption; an icon-only button gets a text. A part without a caption (an
+// editor, a list, a tree, a table) gets its name, and a description of how it is used, with
+// frame::setAccessibleTexts (hints.h), on a widget with an object name: the language file then
+// translates both under that component name. A custom-painted widget implements
+// QAccessibleInterface. The main window's accessibility test walks all the window holds and names
+// any interactive part that lacks a name by its class and object name.
 #pragma once
 
 #include "frame/prompter.h"
@@ -114,6 +124,11 @@ public:
     virtual QPoint newWindowPosition() const = 0;
     // The text panel 0 shows when nothing else is shown there ("For Help, press F1").
     virtual QString helpHint() const = 0;
+    // Opens a topic of the studio's help.
+    virtual void helpTopic(int topic) = 0;
+    // Translates a window of the feature from the current language file (the section named after
+    // the window's object name), as the frame's own windows are.
+    virtual void translateWindow(QWidget* window) = 0;
 
     // --- Menus, toolbars, docks ------------------------------------------------------------------
     virtual QMenu* menu(const QString& name) const = 0;
@@ -130,6 +145,9 @@ public:
     // --- The project, the editor, the Messages list, the status bar ------------------------------
     virtual project::Project& project() = 0;
     virtual void setModified(bool on) = 0;
+    // Saves the project to `path` (compiling it first; an empty path asks for one, as Save As does).
+    // True when the file was written.
+    virtual bool SaveProject(const QString& path) = 0;
     // The form being designed, or nullptr while there is none.
     virtual const vcl::Component* designedForm() const = 0;
     virtual editor::CodeEditor& editor() = 0;
@@ -156,6 +174,14 @@ public:
     // through this first. The compile feature provides it.
     using ScriptComposer = std::function<std::optional<std::string>()>;
     virtual void setScriptComposer(ScriptComposer composer) = 0;
+
+    // --- Help ------------------------------------------------------------------------------------
+    // A help topic by number (the "?" and Help buttons of a feature's dialogs).
+    virtual void showHelpTopic(int topic) = 0;
+    // Where help pages are shown. The tools feature sets its help window; until one is set, pages
+    // go to the desktop.
+    using HelpViewer = std::function<void(const QUrl&)>;
+    virtual void setHelpViewer(HelpViewer viewer) = 0;
 
 protected:
     ~StudioFrame() = default;
@@ -217,7 +243,14 @@ public:
     virtual void collectProject(project::Project& current) { (void)current; }
     // The project's windows step back while a save runs, and come to the front with the frame.
     virtual void setWindowsHidden(bool hidden) { (void)hidden; }
+    // A test run starts or ends (TestRunActive): while it runs, the project's windows step aside
+    // as they do for a save, and a designer lets go of the design form.
+    virtual void testRunChanged(bool running) { setWindowsHidden(running); }
     virtual void raiseWindows() {}
+
+    // The window was shown for the first time and the project of the command line is open: the
+    // start-up dialogs.
+    virtual void started(bool openedFromCommandLine) { (void)openedFromCommandLine; }
 
     virtual void updateCommandStates() {}
     virtual void themeChanged(const QColor& dockColor) { (void)dockColor; }

@@ -46,12 +46,12 @@ int checkScript(const std::string& path)
         return 1;
     }
     script::CompileRequest request;
-    request.editorText = text;
+    request.editorText = std::move(text);
     request.lists = &script::studioEventLists();
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     request.includeFolder = folder.empty() ? std::filesystem::path(".") : folder;
     script::CompilerHost host;
-    const script::CompileOutcome out = host.compile(request);
+    const script::CompileOutcome out = host.compile(std::move(request));
     // The first row tells success or failure; the compiler's own messages follow it.
     for (std::size_t i = 1; i < out.rows.size(); ++i)
         std::printf("%s\n", out.rows[i].text.c_str());

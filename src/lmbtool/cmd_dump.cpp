@@ -8,6 +8,7 @@
 #include "platform/text_encoding.h"
 #include "project/project_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lmbtool {
@@ -125,7 +126,7 @@ int dump(const std::vector<std::string>& args)
     project::ScriptTxtSink script;
     project::ProjectFileContents c;
     try {
-        c = project::readProjectFile(path, &entries, &script, [&](const project::ValueSection& v) {
+        c = project::readProjectFile(path, &entries, &script, 0, [&](const project::ValueSection& v) {
             // Converted before anything is written, so that a form that cannot be shown refuses the
             // file as a whole.
             const std::string formText = formStreamToText(v.formStream);
@@ -148,9 +149,15 @@ int dump(const std::vector<std::string>& args)
         const std::string utf8 = platform::ansiToUtf8(*script.text);
         script.text.reset();
         j.beginText();
-        for (size_t at = 0; at < utf8.size(); at += kFlushAt) {
-            j.textPiece(std::string_view(utf8).substr(at, kFlushAt));
+        for (size_t at = 0; at < utf8.size();) {
+            // Pieces end between characters: never before a continuation byte.
+            size_t end = std::min(utf8.size(), at + kFlushAt);
+            while (end < utf8.size() && end > at + 1 &&
+                   (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+                --end;
+            j.textPiece(std::string_view(utf8).substr(at, end - at));
             out.flushIfFull();
+            at = end;
         }
         j.endText();
     } else {

@@ -1,4 +1,5 @@
-// JSON, form text and failure texts for lmbtool's project commands; see project_json.h.
+// JSON, form text and failure texts for lmbtool's project commands; see project_json.h. The JSON
+// itself, its text in both directions, is the nlohmann-json library's.
 #include "lmbtool/project_json.h"
 
 #include "platform/lang.h"
@@ -6,54 +7,156 @@
 #include "vcl/text_form.h"
 
 #include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace lmbtool {
 
 namespace {
 
-void appendEscaped(std::string& out, std::string_view utf8)
+using Ordered = nlohmann::ordered_json;
+
+// Deeper nesting than any file of ours has is refused before it can exhaust the stack.
+constexpr int kMaxDepth = 64;
+
+// Text for the library, which takes UTF-8 only: text made on Windows is taken in its code page.
+std::string utf8(std::string_view s)
 {
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
+    return platform::isValidUtf8(s) ? std::string(s) : platform::ansiToUtf8(s);
+}
+
+Json fromLibrary(const Ordered& v)
+{
+    Json j;
+    switch (v.type()) {
+    case Ordered::value_t::null:
+    case Ordered::value_t::discarded:
+        break;
+    case Ordered::value_t::boolean:
+        j.kind = Json::Kind::Bool;
+        j.flag = v.get<bool>();
+        break;
+    case Ordered::value_t::number_integer:
+    case Ordered::value_t::number_unsigned:
+        j.kind = Json::Kind::Number;
+        j.integer = v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();
+        j.number = v.get<double>();
+        break;
+    case Ordered::value_t::number_float:
+        j.kind = Json::Kind::Number;
+        j.number = v.get<double>();
+        j.integer =
+            std::isfinite(j.number) && std::fabs(j.number) < 9.2e18 ? static_cast<int64_t>(j.number) : 0;
+        break;
+    case Ordered::value_t::string:
+        j.kind = Json::Kind::String;
+        j.text = v.get<std::string>();
+        break;
+    case Ordered::value_t::array:
+        j.kind = Json::Kind::Array;
+        for (const auto& item : v)
+            j.items.push_back(fromLibrary(item));
+        break;
+    case Ordered::value_t::object:
+        j.kind = Json::Kind::Object;
+        for (const auto& [key, item] : v.items())
+            j.members.emplace_back(key, fromLibrary(item));
+        break;
+    case Ordered::value_t::binary:
+        break;
     }
+    return j;
 }
 
 } // namespace
 
-std::string jsonString(std::string_view s)
+// The writer streams: brackets, commas and keys go out as they come, each scalar as the library
+// writes it, so the text is the library's own and nothing is held back for a whole document.
+struct JsonWriter::State {
+    std::vector<bool> first; // per open container: nothing written in it yet
+    bool afterKey = false;
+};
+
+JsonWriter::JsonWriter(std::string& out) : m_out(out), m_state(std::make_unique<State>())
+{}
+
+JsonWriter::~JsonWriter() = default;
+
+void JsonWriter::separate()
 {
-    std::string out = "\"";
-    if (platform::isValidUtf8(s))
-        appendEscaped(out, s);
-    else
-        appendEscaped(out, platform::ansiToUtf8(s));
-    return out + "\"";
+    if (m_state->afterKey) {
+        m_state->afterKey = false;
+        return;
+    }
+    if (!m_state->first.empty()) {
+        if (!m_state->first.back())
+            m_out += ',';
+        m_state->first.back() = false;
+    }
+}
+
+void JsonWriter::add(Ordered&& v)
+{
+    separate();
+    m_out += v.dump();
+}
+
+void JsonWriter::beginObject()
+{
+    separate();
+    m_out += '{';
+    m_state->first.push_back(true);
+}
+
+void JsonWriter::endObject()
+{
+    m_state->first.pop_back();
+    m_out += '}';
+}
+
+void JsonWriter::beginArray()
+{
+    separate();
+    m_out += '[';
+    m_state->first.push_back(true);
+}
+
+void JsonWriter::endArray()
+{
+    m_state->first.pop_back();
+    m_out += ']';
+}
+
+void JsonWriter::key(std::string_view name)
+{
+    separate();
+    m_out += Ordered(utf8(name)).dump();
+    m_out += ':';
+    m_state->afterKey = true;
+}
+
+void JsonWriter::value(std::string_view text)
+{
+    add(Ordered(utf8(text)));
+}
+
+void JsonWriter::value(int64_t number)
+{
+    add(Ordered(number));
+}
+
+void JsonWriter::value(double number)
+{
+    add(Ordered(number));
+}
+
+void JsonWriter::value(bool flag)
+{
+    add(Ordered(flag));
+}
+
+void JsonWriter::null()
+{
+    add(Ordered(nullptr));
 }
 
 void JsonWriter::beginText()
@@ -64,95 +167,14 @@ void JsonWriter::beginText()
 
 void JsonWriter::textPiece(std::string_view utf8)
 {
-    appendEscaped(m_out, utf8);
+    // The library's escaping of the piece, without its quotes.
+    const std::string quoted = Ordered(std::string(utf8)).dump();
+    m_out.append(quoted, 1, quoted.size() - 2);
 }
 
 void JsonWriter::endText()
 {
     m_out += '"';
-}
-
-void JsonWriter::separate()
-{
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (!m_first.empty()) {
-        if (!m_first.back())
-            m_out += ',';
-        m_first.back() = false;
-    }
-}
-
-void JsonWriter::beginObject()
-{
-    separate();
-    m_out += '{';
-    m_first.push_back(true);
-}
-
-void JsonWriter::endObject()
-{
-    m_first.pop_back();
-    m_out += '}';
-}
-
-void JsonWriter::beginArray()
-{
-    separate();
-    m_out += '[';
-    m_first.push_back(true);
-}
-
-void JsonWriter::endArray()
-{
-    m_first.pop_back();
-    m_out += ']';
-}
-
-void JsonWriter::key(std::string_view name)
-{
-    separate();
-    m_out += jsonString(name);
-    m_out += ':';
-    m_afterKey = true;
-}
-
-void JsonWriter::value(std::string_view text)
-{
-    separate();
-    m_out += jsonString(text);
-}
-
-void JsonWriter::value(int64_t number)
-{
-    separate();
-    m_out += std::to_string(number);
-}
-
-void JsonWriter::value(double number)
-{
-    separate();
-    if (!std::isfinite(number)) {
-        m_out += "null";
-        return;
-    }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", number);
-    m_out += buf;
-}
-
-void JsonWriter::value(bool flag)
-{
-    separate();
-    m_out += flag ? "true" : "false";
-}
-
-void JsonWriter::null()
-{
-    separate();
-    m_out += "null";
 }
 
 const Json* Json::find(std::string_view name) const
@@ -163,204 +185,18 @@ const Json* Json::find(std::string_view name) const
     return nullptr;
 }
 
-namespace {
-
-class JsonParser {
-public:
-    explicit JsonParser(std::string_view s) : m_s(s) {}
-
-    Json document()
-    {
-        Json v = value(0);
-        space();
-        if (m_pos != m_s.size())
-            fail("text after the value");
-        return v;
-    }
-
-private:
-    [[noreturn]] void fail(const std::string& what) const
-    {
-        throw platform::Error("JSON error at offset " + std::to_string(m_pos) + ": " + what);
-    }
-    void space()
-    {
-        while (m_pos < m_s.size() &&
-               (m_s[m_pos] == ' ' || m_s[m_pos] == '\n' || m_s[m_pos] == '\r' || m_s[m_pos] == '\t'))
-            ++m_pos;
-    }
-    bool take(char c)
-    {
-        space();
-        if (m_pos < m_s.size() && m_s[m_pos] == c) {
-            ++m_pos;
-            return true;
-        }
-        return false;
-    }
-    void expect(char c)
-    {
-        if (!take(c))
-            fail(std::string("'") + c + "' expected");
-    }
-    bool word(std::string_view w)
-    {
-        if (m_s.substr(m_pos, w.size()) == w) {
-            m_pos += w.size();
-            return true;
-        }
-        return false;
-    }
-    void appendUtf8(std::string& out, uint32_t cp)
-    {
-        std::u16string one;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            one += static_cast<char16_t>(0xD800 + (cp >> 10));
-            one += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            one += static_cast<char16_t>(cp);
-        }
-        out += platform::utf16ToUtf8(one);
-    }
-    uint32_t hex4()
-    {
-        if (m_pos + 4 > m_s.size())
-            fail("bad \\u escape");
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = m_s[m_pos++];
-            v <<= 4;
-            if (c >= '0' && c <= '9')
-                v |= uint32_t(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                v |= uint32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                v |= uint32_t(c - 'A' + 10);
-            else
-                fail("bad \\u escape");
-        }
-        return v;
-    }
-    std::string string()
-    {
-        expect('"');
-        std::string out;
-        while (true) {
-            if (m_pos >= m_s.size())
-                fail("unterminated string");
-            const char c = m_s[m_pos++];
-            if (c == '"')
-                return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_pos >= m_s.size())
-                fail("unterminated string");
-            const char e = m_s[m_pos++];
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                out += e;
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                uint32_t cp = hex4();
-                if (cp >= 0xD800 && cp < 0xDC00 && word("\\u")) {
-                    const uint32_t lo = hex4();
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                }
-                appendUtf8(out, cp);
-                break;
-            }
-            default:
-                fail("bad escape");
-            }
-        }
-    }
-    Json value(int depth)
-    {
-        if (depth > 64)
-            fail("nested too deeply");
-        space();
-        Json v;
-        if (m_pos >= m_s.size())
-            fail("value expected");
-        const char c = m_s[m_pos];
-        if (c == '{') {
-            ++m_pos;
-            v.kind = Json::Kind::Object;
-            if (take('}'))
-                return v;
-            do {
-                space();
-                std::string k = string();
-                expect(':');
-                v.members.emplace_back(std::move(k), value(depth + 1));
-            } while (take(','));
-            expect('}');
-        } else if (c == '[') {
-            ++m_pos;
-            v.kind = Json::Kind::Array;
-            if (take(']'))
-                return v;
-            do
-                v.items.push_back(value(depth + 1));
-            while (take(','));
-            expect(']');
-        } else if (c == '"') {
-            v.kind = Json::Kind::String;
-            v.text = string();
-        } else if (word("true")) {
-            v.kind = Json::Kind::Bool;
-            v.flag = true;
-        } else if (word("false")) {
-            v.kind = Json::Kind::Bool;
-        } else if (word("null")) {
-            v.kind = Json::Kind::Null;
-        } else {
-            const size_t start = m_pos;
-            while (m_pos < m_s.size() &&
-                   std::string_view("+-0123456789.eE").find(m_s[m_pos]) != std::string_view::npos)
-                ++m_pos;
-            if (start == m_pos)
-                fail("value expected");
-            const std::string num(m_s.substr(start, m_pos - start));
-            char* end = nullptr;
-            v.kind = Json::Kind::Number;
-            v.number = std::strtod(num.c_str(), &end);
-            if (end != num.c_str() + num.size())
-                fail("bad number");
-            v.integer = static_cast<int64_t>(std::strtoll(num.c_str(), nullptr, 10));
-        }
-        return v;
-    }
-
-    std::string_view m_s;
-    size_t m_pos = 0;
-};
-
-} // namespace
-
 Json parseJson(std::string_view text)
 {
-    return JsonParser(text).document();
+    const auto guard = [](int depth, Ordered::parse_event_t, Ordered&) {
+        if (depth > kMaxDepth)
+            throw platform::Error("JSON error: nested too deeply");
+        return true;
+    };
+    try {
+        return fromLibrary(Ordered::parse(text, guard));
+    } catch (const Ordered::exception& e) {
+        throw platform::Error(std::string("JSON error: ") + e.what());
+    }
 }
 
 std::string formStreamToText(std::string_view stream)

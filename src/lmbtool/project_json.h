@@ -1,5 +1,6 @@
-// Shared by lmbtool's dump, unpack and pack: a small JSON writer and reader, the text notation of
-// a binary form stream, and the studio's message text for a file that cannot be read.
+// Shared by lmbtool's dump, unpack and pack: JSON written and read (on the nlohmann-json library),
+// the text notation of a binary form stream, and the studio's message text for a file that cannot
+// be read.
 #pragma once
 
 #include "project/value_section.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +17,15 @@
 
 namespace lmbtool {
 
-// Appends JSON text; keys and values are written in the order given.
+// Appends JSON text as it is called: compact, keys in the order given, text that is not UTF-8 taken
+// in the code page of files made on Windows.
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : m_out(out) {}
+    explicit JsonWriter(std::string& out);
+    ~JsonWriter();
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
     void beginObject();
     void endObject();
     void beginArray();
@@ -30,19 +37,19 @@ public:
     void value(double number);
     void value(bool flag);
     void null();
-    // A long text value written in pieces of UTF-8, so that it never has to be escaped whole.
+    // A long text value written in pieces of UTF-8 (each of whole characters), so that it never has
+    // to be escaped whole.
     void beginText();
     void textPiece(std::string_view utf8);
     void endText();
 
 private:
+    struct State;
     void separate();
+    void add(nlohmann::ordered_json&& v);
     std::string& m_out;
-    std::vector<bool> m_first; // per open container: nothing written yet
-    bool m_afterKey = false;
+    std::unique_ptr<State> m_state;
 };
-
-std::string jsonString(std::string_view utf8);
 
 // A parsed JSON value (numbers kept as double and, when integral, as int64).
 struct Json {

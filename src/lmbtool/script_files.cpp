@@ -12,7 +12,11 @@ bool readScriptFile(const std::string& path, std::string& text)
     const auto bytes = platform::readWholeFile(platform::pathFromText(path), kMaxInputFile);
     if (!bytes)
         return false;
-    text = platform::ansiToUtf8(*bytes);
+    // a long script is not copied on the way: only text that is no UTF-8 already is converted
+    if (platform::isPlainAscii(*bytes) || platform::isValidUtf8(*bytes))
+        text = std::move(*bytes);
+    else
+        text = platform::ansiToUtf8(*bytes);
     return true;
 }
 

@@ -28,7 +28,14 @@ void Bindings::bindProperty(std::string_view className, std::string_view propert
 const HostFn* Bindings::find(const std::string& key) const
 {
     auto it = m_fns.find(key);
-    return it == m_fns.end() ? nullptr : &it->second;
+    if (it != m_fns.end())
+        return &it->second;
+    if (!m_resolver)
+        return nullptr;
+    auto known = m_resolved.find(key);
+    if (known == m_resolved.end())
+        known = m_resolved.emplace(key, m_resolver(key)).first;
+    return known->second ? &known->second : nullptr;
 }
 
 } // namespace pascal

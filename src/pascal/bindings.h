@@ -8,6 +8,11 @@
 //
 // Members are bound on the class that declared them: a property registered on TControl is one binding
 // for every descendant. Names compare without regard to case.
+//
+// A host with many names can also answer on demand: the resolver is asked for every key the table
+// does not hold, once per key, when a program that uses it is loaded. That keeps start-up independent
+// of the size of the interface and lets one rule bind a whole family (every property the component
+// model stores).
 #pragma once
 
 #include "pascal/value.h"
@@ -45,11 +50,18 @@ public:
     // empty for write-only or read-only properties.
     void bindProperty(std::string_view className, std::string_view property, HostFn getter, HostFn setter);
 
+    // Answers keys that no row binds (upper case, as find() gets them); an empty function leaves the
+    // key unbound.
+    using Resolver = std::function<HostFn(const std::string& key)>;
+    void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
+
     // Lookup by the keys the interpreter uses: "NAME", "CLASS.NAME", "CLASS.NAME:GET", "CLASS.NAME:SET".
     const HostFn* find(const std::string& key) const;
 
 private:
     std::unordered_map<std::string, HostFn> m_fns;
+    Resolver m_resolver;
+    mutable std::unordered_map<std::string, HostFn> m_resolved; // answers of the resolver, kept
 };
 
 } // namespace pascal

@@ -11,11 +11,6 @@ namespace pascal {
 namespace {
 constexpr std::size_t kMaxCode = std::size_t(1) << 24;
 constexpr int kMaxSlots = 65000;
-
-bool fitsImm16(std::int64_t v)
-{
-    return v >= -32768 && v <= 32767;
-}
 } // namespace
 
 CodeGen::CodeGen(Environment& env, Program& prog, std::string_view text, const SourceMap* map)
@@ -27,6 +22,11 @@ CodeGen::CodeGen(Environment& env, Program& prog, std::string_view text, const S
     } else {
         m_prog.modules.push_back({});
     }
+    // Room for the code and positions of a long script (about one instruction per 12 bytes of text),
+    // so the two largest tables are not copied while they grow; reserved memory that is never
+    // written costs nothing.
+    m_prog.code.reserve(text.size() / 6);
+    m_prog.positions.reserve(text.size() / 8);
     if (!map) {
         m_lineStarts.push_back(0);
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -39,12 +39,80 @@ CodeGen::CodeGen(Environment& env, Program& prog, std::string_view text, const S
 
 // --- emission -------------------------------------------------------------------------------------
 
+// Instructions that cannot fail at run time need no position of their own: a run-time error is
+// always placed by the instruction that raised it, whose position is recorded. Jumps can fail (the
+// execution limit is checked on the way back), so they keep theirs.
+static bool cannotFail(std::uint16_t op)
+{
+    switch (op) {
+    case OP_NOP:
+    case OP_MOV:
+    case OP_LOADK:
+    case OP_LOADI:
+    case OP_LOADG:
+    case OP_STOREG:
+    case OP_LOADDEF:
+    case OP_CLRSLOT:
+    case OP_REFL:
+    case OP_REFG:
+    case OP_I2F:
+    case OP_NARROW:
+    case OP_TOSINGLE:
+    case OP_ADD32:
+    case OP_SUB32:
+    case OP_MUL32:
+    case OP_ADDU32:
+    case OP_SUBU32:
+    case OP_MULU32:
+    case OP_ADD64:
+    case OP_SUB64:
+    case OP_MUL64:
+    case OP_ADD32K:
+    case OP_SUB32K:
+    case OP_MUL32K:
+    case OP_ADD64K:
+    case OP_ANDI:
+    case OP_ORI:
+    case OP_XORI:
+    case OP_NEG32:
+    case OP_NEG64:
+    case OP_NOTI:
+    case OP_NOTU32:
+    case OP_ABS32:
+    case OP_ABS64:
+    case OP_EQ:
+    case OP_NE:
+    case OP_LT:
+    case OP_LE:
+    case OP_GT:
+    case OP_GE:
+    case OP_BAND:
+    case OP_BOR:
+    case OP_BXOR:
+    case OP_BNOT:
+    case OP_ADDF:
+    case OP_SUBF:
+    case OP_MULF:
+    case OP_NEGF:
+    case OP_ABSF:
+    case OP_EQF:
+    case OP_NEF:
+    case OP_LTF:
+    case OP_LEF:
+    case OP_GTF:
+    case OP_GEF:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::uint32_t CodeGen::emit(std::uint16_t op, int a, int b, int c, std::int32_t d)
 {
     if (m_prog.code.size() >= kMaxCode)
         throw CompileError{MessageCode::Custom, "Program too large", m_pos};
     std::uint32_t pc = here();
-    if (m_pos != m_lastPos) {
+    if (m_pos != m_lastPos && !cannotFail(op)) {
         m_lastPos = m_pos;
         PositionEntry pe{pc, m_pos, 1, 1, 0};
         if (m_map) {
@@ -280,6 +348,7 @@ void CodeGen::declareRoutine(Routine& r)
     r.id = static_cast<int>(m_prog.routines.size());
     RoutineCode rc;
     rc.name = m_env.names.spelling(r.name);
+    rc.params.reserve(r.sig.params.size());
     for (const Param& p : r.sig.params)
         rc.params.push_back(ParamInfo{m_env.names.spelling(p.name), static_cast<std::uint8_t>(p.mode), -1});
     m_prog.routines.push_back(std::move(rc));
@@ -290,10 +359,10 @@ void CodeGen::declareExternal(Routine& r)
 {
     ExternalRoutine x;
     x.name = m_env.names.spelling(r.name);
-    x.symbol = r.ext.symbol;
-    x.library = r.ext.library;
-    x.convention = r.ext.convention;
-    x.delayLoad = r.ext.delayLoad;
+    x.symbol = r.ext->symbol;
+    x.library = r.ext->library;
+    x.convention = r.ext->convention;
+    x.delayLoad = r.ext->delayLoad;
     for (const Param& p : r.sig.params) {
         x.modes.push_back(static_cast<std::uint8_t>(p.mode));
         x.argTypes.push_back(rtType(p.type));
@@ -320,6 +389,7 @@ void CodeGen::beginRoutine(RoutineCode& rc, RoutineCtx& ctx)
     if (m_next > kMaxSlots)
         throw CompileError{MessageCode::Custom, "Too many local variables", m_pos};
     rc.init.clear();
+    rc.init.reserve(ctx.slots.size() - static_cast<std::size_t>(ctx.paramCount));
     for (std::size_t i = static_cast<std::size_t>(ctx.paramCount); i < ctx.slots.size(); ++i)
         rc.init.emplace_back(static_cast<std::uint16_t>(i), rtType(ctx.slots[i]->type));
     for (int i = 0; i < ctx.paramCount && static_cast<std::size_t>(i) < rc.params.size(); ++i)
@@ -582,157 +652,6 @@ void CodeGen::forLoop(Stmt* s)
     patchAll(m_loops.back().breaks, here());
     patch(prep, here());
     m_loops.pop_back();
-}
-
-void CodeGen::caseStmt(Stmt* s)
-{
-    Expr* sel = s->a;
-    bool str = sel->type->kind == TK::String;
-    int v = any(sel);
-    if (!isLocal(sel) || true) {
-        // keep the selector stable while the arms are compared
-        if (isLocal(sel)) {
-            int t = temp();
-            emit(OP_MOV, t, v);
-            v = t;
-        }
-    }
-    std::vector<std::uint32_t> ends;
-    std::vector<std::vector<std::uint32_t>> armJumps(s->narms);
-    int tmp = temp();
-    for (std::uint32_t i = 0; i < s->narms; ++i) {
-        CaseArm& arm = s->arms[i];
-        for (std::uint32_t k = 0; k < arm.nlabels; k += 2) {
-            Expr* lo = arm.labels[k];
-            Expr* hi = arm.labels[k + 1];
-            at(lo->pos);
-            if (str) {
-                int kl = any(lo);
-                if (!hi) {
-                    emit(OP_EQS, tmp, v, kl);
-                    armJumps[i].push_back(emit(OP_JT, tmp));
-                } else {
-                    int kh = any(hi);
-                    emit(OP_GES, tmp, v, kl);
-                    std::uint32_t skip = emit(OP_JF, tmp);
-                    emit(OP_LES, tmp, v, kh);
-                    armJumps[i].push_back(emit(OP_JT, tmp));
-                    patch(skip, here());
-                }
-                continue;
-            }
-            const Value& lv = m_parser->constant(lo->constIndex);
-            if (!hi) {
-                if (fitsImm16(lv.rawInt())) {
-                    armJumps[i].push_back(
-                        emit(OP_JEQK, v, static_cast<std::uint16_t>(static_cast<std::int16_t>(lv.rawInt()))));
-                } else {
-                    int kl = any(lo);
-                    armJumps[i].push_back(emit(OP_JEQ, v, kl));
-                }
-            } else {
-                int kl = any(lo);
-                int kh = any(hi);
-                std::uint32_t skip = emit(OP_JLT, v, kl);
-                armJumps[i].push_back(emit(OP_JLE, v, kh));
-                patch(skip, here());
-            }
-        }
-    }
-    if (s->s2)
-        stmt(s->s2);
-    ends.push_back(emit(OP_JMP));
-    for (std::uint32_t i = 0; i < s->narms; ++i) {
-        patchAll(armJumps[i], here());
-        stmt(s->arms[i].body);
-        ends.push_back(emit(OP_JMP));
-    }
-    patchAll(ends, here());
-}
-
-void CodeGen::condJump(Expr* c, bool when, std::vector<std::uint32_t>& out)
-{
-    at(c->pos);
-    if (c->kind == EK::Unary && static_cast<UnOp>(c->op) == UnOp::Not && c->cls == OpClass::Bool) {
-        condJump(c->a, !when, out);
-        return;
-    }
-    if (c->kind == EK::Const) {
-        bool v = m_parser->constant(c->constIndex).rawInt() != 0;
-        if (v == when)
-            out.push_back(emit(OP_JMP));
-        return;
-    }
-    if (c->kind == EK::Binary && c->flag) {
-        auto op = static_cast<BinOp>(c->op);
-        bool isAnd = op == BinOp::And;
-        if (isAnd != when) {
-            // and, jump when false / or, jump when true: either side decides
-            condJump(c->a, when, out);
-            condJump(c->b, when, out);
-        } else {
-            std::vector<std::uint32_t> skip;
-            condJump(c->a, !when, skip);
-            condJump(c->b, when, out);
-            patchAll(skip, here());
-        }
-        return;
-    }
-    if (c->kind == EK::Binary && c->cls == OpClass::Raw) {
-        auto op = static_cast<BinOp>(c->op);
-        if (!when) {
-            switch (op) {
-            case BinOp::Eq:
-                op = BinOp::Ne;
-                break;
-            case BinOp::Ne:
-                op = BinOp::Eq;
-                break;
-            case BinOp::Lt:
-                op = BinOp::Ge;
-                break;
-            case BinOp::Le:
-                op = BinOp::Gt;
-                break;
-            case BinOp::Gt:
-                op = BinOp::Le;
-                break;
-            case BinOp::Ge:
-                op = BinOp::Lt;
-                break;
-            default:
-                break;
-            }
-        }
-        int mark = m_next;
-        int l = any(c->a);
-        if (c->b->kind == EK::Const && fitsImm16(m_parser->constant(c->b->constIndex).rawInt())) {
-            auto k = static_cast<std::uint16_t>(
-                static_cast<std::int16_t>(m_parser->constant(c->b->constIndex).rawInt()));
-            std::uint16_t o = op == BinOp::Eq   ? OP_JEQK
-                              : op == BinOp::Ne ? OP_JNEK
-                              : op == BinOp::Lt ? OP_JLTK
-                              : op == BinOp::Le ? OP_JLEK
-                              : op == BinOp::Gt ? OP_JGTK
-                                                : OP_JGEK;
-            out.push_back(emit(o, l, k));
-        } else {
-            int r = any(c->b);
-            std::uint16_t o = op == BinOp::Eq   ? OP_JEQ
-                              : op == BinOp::Ne ? OP_JNE
-                              : op == BinOp::Lt ? OP_JLT
-                              : op == BinOp::Le ? OP_JLE
-                              : op == BinOp::Gt ? OP_JGT
-                                                : OP_JGE;
-            out.push_back(emit(o, l, r));
-        }
-        m_next = mark;
-        return;
-    }
-    int mark = m_next;
-    int v = any(c);
-    out.push_back(emit(when ? OP_JT : OP_JF, v));
-    m_next = mark;
 }
 
 } // namespace pascal

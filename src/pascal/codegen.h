@@ -58,13 +58,31 @@ private:
     // statements
     void stmt(Stmt* s);
     void assign(Expr* target, Expr* value);
+    bool appendInPlace(Expr* target, Expr* value);
+    bool sameLvalue(Expr* x, Expr* y, std::vector<const Symbol*>& syms);
+    bool sameIndex(Expr* x, Expr* y, std::vector<const Symbol*>& syms);
     void storeTo(Expr* target, int valueSlot);
     void forLoop(Stmt* s);
     void caseStmt(Stmt* s);
+    bool caseTable(Stmt* s, int v, std::vector<std::vector<std::uint32_t>>& armJumps);
     void tryExcept(Stmt* s);
     void tryFinally(Stmt* s);
     void leave(std::size_t downTo); // unwinds the try blocks above downTo before a jump out
     void condJump(Expr* cond, bool when, std::vector<std::uint32_t>& out);
+    // Conditions of comparisons joined by and / or that evaluate both sides: every operand is taken
+    // first, in order, then the comparisons are made as jumps (see codegen_cond.cpp).
+    struct CondLeaf {
+        int left = -1, right = -1; // comparison operands (right -1: the immediate k)
+        std::int16_t k = 0;
+        int value = -1; // a condition that is no comparison: its value
+    };
+    static bool isComparison(BinOp op);
+    bool fullCondition(Expr* c) const;
+    CondLeaf prepareLeaf(Expr* c);
+    void prepareLeaves(Expr* c, std::vector<CondLeaf>& leaves);
+    void jumpLeaves(Expr* c, bool when, std::vector<std::uint32_t>& out, const std::vector<CondLeaf>& leaves,
+                    std::size_t& next);
+    void compareJump(Expr* c, const CondLeaf& leaf, bool when, std::vector<std::uint32_t>& out);
     void patchAll(std::vector<std::uint32_t>& jumps, std::uint32_t target);
 
     // expressions
@@ -77,6 +95,14 @@ private:
     void args(const Signature& sig, Expr** args, std::uint32_t n, int base,
               std::vector<std::pair<Expr*, int>>& writeBack);
     int ref(Expr* lvalue); // a slot holding a reference to the lvalue's storage
+    // A slot holding the lvalue's storage itself (a local) or a reference to it: the base of a write
+    // to one of its fields or elements.
+    int place(Expr* lvalue);
+    // A slot holding e's value, or a reference to where it is stored, for reading a part of it at
+    // once: nothing may run before that read, so the storage stays where it is.
+    int borrow(Expr* e);
+    // Whether evaluating e can run no code of the script or the host (no calls, no property reads).
+    static bool callFree(const Expr* e);
     bool isLocal(const Expr* e) const;
     int importFor(ImportKind kind, const Member* m, const ClassInfo* cls);
     int importRoutine(Routine& r);

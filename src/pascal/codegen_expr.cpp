@@ -1,168 +1,10 @@
-// Code generator: assignments, expressions, intrinsic routines and calls.
+// Code generator: expressions, intrinsic routines and calls.
 #include "pascal/codegen.h"
 #include "pascal/parser.h"
 
 #include <cstring>
 
 namespace pascal {
-
-// --- assignments ----------------------------------------------------------------------------------
-
-void CodeGen::assign(Expr* target, Expr* value)
-{
-    if (isLocal(target)) {
-        int slot = target->sym->index;
-        // S := S + X + Y: appended in place (the operands are taken before the first append)
-        if (value->kind == EK::Binary && value->cls == OpClass::Str &&
-            static_cast<BinOp>(value->op) == BinOp::Add) {
-            std::vector<Expr*> parts;
-            Expr* e = value;
-            while (e->kind == EK::Binary && e->cls == OpClass::Str &&
-                   static_cast<BinOp>(e->op) == BinOp::Add) {
-                parts.push_back(e->b);
-                e = e->a;
-            }
-            while (e->kind == EK::Conv && static_cast<Conv>(e->op) == Conv::None)
-                e = e->a;
-            if (e->kind == EK::Var && e->sym == target->sym) {
-                std::vector<int> slots;
-                for (std::size_t i = parts.size(); i-- > 0;)
-                    slots.push_back(any(parts[i]));
-                for (int s : slots)
-                    emit(OP_APPEND, slot, s);
-                return;
-            }
-        }
-        to(value, slot);
-        return;
-    }
-    int v = any(value);
-    storeTo(target, v);
-}
-
-void CodeGen::storeTo(Expr* target, int v)
-{
-    at(target->pos);
-    switch (target->kind) {
-    case EK::Var:
-        switch (target->sym->vk) {
-        case VarKind::Global:
-            emit(OP_STOREG, v, 0, 0, target->sym->index);
-            return;
-        case VarKind::VarParam:
-            emit(OP_STOREREF, target->sym->index, v);
-            return;
-        default:
-            if (target->sym->index != v)
-                emit(OP_MOV, target->sym->index, v);
-            return;
-        }
-    case EK::Conv:
-        storeTo(target->a, v);
-        return;
-    case EK::Field:
-        if (isLocal(target->a)) {
-            emit(OP_SETFLD, target->a->sym->index, v, 0, static_cast<std::int32_t>(target->imm));
-        } else {
-            int r = ref(target->a);
-            int t = temp();
-            emit(OP_REFFLD, t, r, 0, static_cast<std::int32_t>(target->imm));
-            emit(OP_STOREREF, t, v);
-        }
-        return;
-    case EK::Index: {
-        bool dyn = target->a->type->kind != TK::Array;
-        int ix = any(target->b);
-        at(target->pos);
-        if (isLocal(target->a)) {
-            emit(dyn ? OP_SETIDXD : OP_SETIDXS, target->a->sym->index, ix, v,
-                 static_cast<std::int32_t>(target->imm));
-        } else if (dyn && target->a->kind != EK::Var) {
-            int base = any(target->a);
-            emit(OP_SETIDXD, base, ix, v, static_cast<std::int32_t>(target->imm));
-        } else {
-            int r = ref(target->a);
-            int t = temp();
-            emit(dyn ? OP_REFIDXD : OP_REFIDXS, t, r, ix, static_cast<std::int32_t>(target->imm));
-            emit(OP_STOREREF, t, v);
-        }
-        return;
-    }
-    case EK::StrIndex: {
-        int ix = any(target->b);
-        at(target->pos);
-        if (isLocal(target->a)) {
-            emit(OP_SETCHR, target->a->sym->index, ix, v);
-        } else {
-            int r = ref(target->a);
-            emit(OP_SETCHRREF, r, ix, v);
-        }
-        return;
-    }
-    case EK::Prop: {
-        int base = m_next;
-        reserve(static_cast<int>(target->nargs) + 2);
-        to(target->a, base);
-        for (std::uint32_t i = 0; i < target->nargs; ++i)
-            to(target->args[i], base + 1 + static_cast<int>(i));
-        emit(OP_MOV, base + 1 + static_cast<int>(target->nargs), v);
-        at(target->pos);
-        emit(OP_PSET, base, static_cast<int>(target->nargs) + 2, 0,
-             importFor(ImportKind::PropSet, target->member, nullptr));
-        return;
-    }
-    default:
-        throw CompileError{MessageCode::VariableExpected, {}, target->pos};
-    }
-}
-
-int CodeGen::ref(Expr* e)
-{
-    // Index values are taken before the chain of references is built, so no script code runs while
-    // a reference into a block is held.
-    switch (e->kind) {
-    case EK::Var: {
-        int t;
-        switch (e->sym->vk) {
-        case VarKind::VarParam:
-            return e->sym->index;
-        case VarKind::Global:
-            t = temp();
-            emit(OP_REFG, t, 0, 0, e->sym->index);
-            return t;
-        default:
-            t = temp();
-            emit(OP_REFL, t, e->sym->index);
-            return t;
-        }
-    }
-    case EK::Conv:
-        return ref(e->a);
-    case EK::Field: {
-        int r = ref(e->a);
-        int t = temp();
-        emit(OP_REFFLD, t, r, 0, static_cast<std::int32_t>(e->imm));
-        return t;
-    }
-    case EK::Index: {
-        bool dyn = e->a->type->kind != TK::Array;
-        int ix = any(e->b);
-        int r;
-        if (dyn && e->a->kind != EK::Var && !(e->a->kind == EK::Field || e->a->kind == EK::Index)) {
-            int base = any(e->a);
-            r = temp();
-            emit(OP_REFL, r, base);
-        } else {
-            r = ref(e->a);
-        }
-        int t = temp();
-        emit(dyn ? OP_REFIDXD : OP_REFIDXS, t, r, ix, static_cast<std::int32_t>(e->imm));
-        return t;
-    }
-    default:
-        throw CompileError{MessageCode::VariableExpected, {}, e->pos};
-    }
-}
 
 // --- expressions ----------------------------------------------------------------------------------
 
@@ -206,14 +48,14 @@ void CodeGen::to(Expr* e, int dst)
         }
     case EK::Field: {
         int mark = m_next;
-        int b = any(e->a);
+        int b = borrow(e->a);
         emit(OP_GETFLD, dst, b, 0, static_cast<std::int32_t>(e->imm));
         m_next = mark;
         return;
     }
     case EK::Index: {
         int mark = m_next;
-        int b = any(e->a);
+        int b = callFree(e->b) ? borrow(e->a) : any(e->a);
         int ix = any(e->b);
         at(e->pos);
         emit(OP_GETIDX, dst, b, ix, static_cast<std::int32_t>(e->imm));
@@ -222,7 +64,7 @@ void CodeGen::to(Expr* e, int dst)
     }
     case EK::StrIndex: {
         int mark = m_next;
-        int b = any(e->a);
+        int b = callFree(e->b) ? borrow(e->a) : any(e->a);
         int ix = any(e->b);
         at(e->pos);
         emit(OP_GETCHR, dst, b, ix);
@@ -339,6 +181,23 @@ void CodeGen::to(Expr* e, int dst)
     }
 }
 
+// The Variant instruction of an operation: the common ones have their own, the rest go by VBIN.
+static std::uint16_t variantOp(BinOp op, bool constant)
+{
+    switch (op) {
+    case BinOp::Add:
+        return constant ? OP_VADDK : OP_VADD;
+    case BinOp::Sub:
+        return constant ? OP_VSUBK : OP_VSUB;
+    case BinOp::Mul:
+        return constant ? OP_VMULK : OP_VMUL;
+    case BinOp::Mod:
+        return constant ? OP_VMODK : OP_VMOD;
+    default:
+        return constant ? OP_VBINK : OP_VBIN;
+    }
+}
+
 void CodeGen::binaryTo(Expr* e, int dst)
 {
     auto op = static_cast<BinOp>(e->op);
@@ -380,6 +239,24 @@ void CodeGen::binaryTo(Expr* e, int dst)
                 return;
             }
             m_next = mark;
+        }
+    }
+    if (e->cls == OpClass::Var) {
+        // a constant right operand is taken from the constants, not loaded into a slot first
+        Expr* k = e->b;
+        if (k->kind == EK::Conv && static_cast<Conv>(k->op) == Conv::ToVariant &&
+            k->a->type->kind != TK::Char)
+            k = k->a;
+        if (k->kind == EK::Const) {
+            const Value& kv = m_parser->constant(k->constIndex);
+            if (kv.tag() == Tag::Int || kv.tag() == Tag::Float) {
+                int a = any(e->a);
+                at(e->pos);
+                std::uint16_t o = variantOp(op, true);
+                emit(o, dst, a, o == OP_VBINK ? static_cast<int>(op) : 0, constant(kv));
+                m_next = mark;
+                return;
+            }
         }
     }
     int a = any(e->a);
@@ -547,10 +424,12 @@ void CodeGen::binaryTo(Expr* e, int dst)
             break;
         }
         break;
-    case OpClass::Var:
-        emit(OP_VBIN, dst, a, b, static_cast<std::int32_t>(op));
+    case OpClass::Var: {
+        std::uint16_t vo = variantOp(op, false);
+        emit(vo, dst, a, b, vo == OP_VBIN ? static_cast<std::int32_t>(op) : 0);
         m_next = mark;
         return;
+    }
     }
     if (o == OP_NOP)
         throw CompileError{MessageCode::TypeMismatch, {}, e->pos};
@@ -614,13 +493,13 @@ void CodeGen::intrinsicTo(Expr* e, int dst)
     switch (id) {
     case Intrinsic::Length:
     case Intrinsic::GetArrayLength: {
-        int a = any(e->args[0]);
+        int a = borrow(e->args[0]);
         at(e->pos);
         emit(e->args[0]->type->kind == TK::String ? OP_LENS : OP_LENA, dst, a);
         break;
     }
     case Intrinsic::High: {
-        int a = any(e->args[0]);
+        int a = borrow(e->args[0]);
         at(e->pos);
         emit(e->args[0]->type->kind == TK::String ? OP_LENS : OP_LENA, dst, a);
         emit(OP_ADD64K, dst, dst, 0, -1);

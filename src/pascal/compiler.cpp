@@ -15,6 +15,7 @@ struct Compiler::Impl {
     ExportCheckCallback exportCheck;
     ExternalCallback external;
     LineProgressCallback progress;
+    bool collectSymbols = false;
 };
 
 Compiler::Compiler() : m_impl(std::make_unique<Impl>())
@@ -41,11 +42,16 @@ void Compiler::setLineProgress(LineProgressCallback callback)
 {
     m_impl->progress = std::move(callback);
 }
+void Compiler::setCollectSymbols(bool on)
+{
+    m_impl->collectSymbols = on;
+}
 
 CompileResult Compiler::compile(std::string_view text, const SourceMap* map)
 {
     CompileResult result;
     std::vector<Diag> diags;
+    std::vector<SymbolRecord> symbols;
     auto program = std::make_shared<Program>();
     bool ok = false;
     {
@@ -74,6 +80,8 @@ CompileResult Compiler::compile(std::string_view text, const SourceMap* map)
             hooks.exportCheck = &m_impl->exportCheck;
             hooks.external = &m_impl->external;
             hooks.progress = &m_impl->progress;
+            if (m_impl->collectSymbols)
+                hooks.symbols = &symbols;
             parser.parseProgram(gen, diags, hooks);
             gen.finish();
             for (Symbol* s : env.globals)
@@ -95,23 +103,38 @@ CompileResult Compiler::compile(std::string_view text, const SourceMap* map)
         return a.offset < b.offset;
     });
     LineTable lines;
-    if (!map && !diags.empty())
+    if (!map && (!diags.empty() || !symbols.empty()))
         lines = LineTable(text);
+    auto locate = [&](std::size_t offset, std::string* module, int& row, int& col) {
+        if (map) {
+            const SourceLocation loc = map->locate(offset, text);
+            row = loc.row;
+            col = loc.col;
+            if (module)
+                *module = map->fileName(loc.file);
+        } else {
+            lines.locate(offset, row, col);
+        }
+    };
     for (const Diag& d : diags) {
         Message m;
         m.kind = d.kind;
         m.code = d.code;
         m.text = messageText(d.code, d.param);
         m.offset = d.offset;
-        if (map) {
-            SourceLocation loc = map->locate(d.offset, text);
-            m.row = loc.row;
-            m.col = loc.col;
-            m.module = map->fileName(loc.file);
-        } else {
-            lines.locate(d.offset, m.row, m.col);
-        }
+        locate(d.offset, &m.module, m.row, m.col);
         result.messages.push_back(std::move(m));
+    }
+    result.symbols.reserve(symbols.size());
+    for (SymbolRecord& r : symbols) {
+        ScriptSymbol s = std::move(r.symbol);
+        locate(r.offset, &s.module, s.row, s.col);
+        int col = 0;
+        if (r.hasBody)
+            locate(r.bodyOffset, nullptr, s.bodyRow, col);
+        if (r.endOffset)
+            locate(r.endOffset, nullptr, s.endRow, col);
+        result.symbols.push_back(std::move(s));
     }
     result.success = ok;
     if (ok)

@@ -93,10 +93,30 @@ struct CompileOptions {
     std::vector<std::string> defines;
 };
 
+// A declaration the script itself makes, as the compile read it: what an editor needs for completion
+// by name, the members of a variable's class and jumping to a declaration. Positions are named as
+// messages name them (module and row of the script or an include file, column in bytes).
+struct ScriptSymbol {
+    enum class Kind : std::uint8_t { Constant, Type, Variable, Parameter, Routine };
+    Kind kind = Kind::Variable;
+    std::string name;        // as declared
+    std::string typeName;    // the declared type; a function's result type; empty for procedures
+    std::string className;   // the class of that type when it is one, else empty
+    std::string declaration; // routines: "function F(A: Integer; var S: string): TLabel"
+    int routine = -1;        // parameters and locals: index of their routine in the list; -1: global
+    std::string module;      // empty for the script itself
+    int row = -1, col = -1;  // the name
+    int bodyRow = -1;        // routines: the row of the header that opens the body (-1: none read)
+    int endRow = -1;         // routines: the row of the end of the body; -1 while none was read
+};
+
 struct CompileResult {
     bool success = false;
     std::vector<Message> messages;          // in source order
     std::shared_ptr<const Program> program; // set on success
+    // With Compiler::setCollectSymbols: the script's declarations in source order, up to the error
+    // that ended a failed compile.
+    std::vector<ScriptSymbol> symbols;
 
     const Message* firstError() const;
     bool hasErrors() const { return firstError() != nullptr; }
@@ -122,6 +142,8 @@ public:
     void setExportCheck(ExportCheckCallback callback);
     void setExternalCallback(ExternalCallback callback);
     void setLineProgress(LineProgressCallback callback);
+    // Fills CompileResult::symbols (off by default: a project compile has no use for them).
+    void setCollectSymbols(bool on);
 
     // Compiles an already preprocessed text. With a map, message positions are named by the file and
     // row the map gives; without, they are rows of text itself. Directives other than the compiler's

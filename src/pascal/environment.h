@@ -24,6 +24,13 @@ public:
     ClassInfo* newClass(NameId name);
     Member* newMember();
     Symbol* newSymbol(SymKind kind, NameId name);
+    // Symbols are kept in the order they were made; a routine's own ones are dropped after it.
+    std::size_t symbolCount() const { return m_symbols.size(); }
+    void dropSymbols(std::size_t count)
+    {
+        while (m_symbols.size() > count)
+            m_symbols.pop_back();
+    }
     Routine* newRoutine(NameId name);
 
     // Global scope: the newest declaration of a name wins.

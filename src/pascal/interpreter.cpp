@@ -24,10 +24,12 @@ Interpreter::Interpreter(std::shared_ptr<const Program> program, const Bindings&
     if (!m_program)
         throw platform::Error("No program to run");
     m_code = m_program->code.data();
-    m_stack.reset(new Value[kStackSlots]);
+    m_stack.reset(static_cast<Value*>(::operator new(kStackSlots * sizeof(Value))));
+    m_stackReady = m_stack.get();
     m_stackEnd = m_stack.get() + kStackSlots;
     m_top = m_stack.get();
     buildDefaults();
+    prepareRoutines();
     bind(bindings);
     m_globals.resize(m_program->globalTypes.size());
     for (std::size_t i = 0; i < m_globals.size(); ++i) {
@@ -42,8 +44,8 @@ Interpreter::Interpreter(std::shared_ptr<const Program> program, const Bindings&
 Interpreter::~Interpreter()
 {
     // values may hold objects that call back into nothing once we are gone: drop them in order
-    for (Value* v = m_stack.get(); v < m_top && v < m_stackEnd; ++v)
-        v->clear();
+    for (Value* v = m_stack.get(); v < m_stackReady; ++v)
+        v->~Value();
     m_globals.clear();
 }
 
@@ -224,6 +226,7 @@ Value Interpreter::invoke(std::uint32_t routine, const std::vector<Value>& args,
     Value* base = m_top;
     if (base + rc.frameSize + rc.params.size() * 2 >= m_stackEnd)
         throw RuntimeError("Stack overflow");
+    growStack(base + rc.frameSize + rc.params.size());
     // var parameters get a slot of their own above the frame, so the routine can write them
     Value* scratch = base + rc.frameSize;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -240,6 +243,8 @@ Value Interpreter::invoke(std::uint32_t routine, const std::vector<Value>& args,
     Value* savedTop = m_top;
     m_top = scratch + args.size();
     std::size_t depth = m_frames.size();
+    // a host routine that called back into the script may still fail at its own instruction
+    const Instr* savedAt = m_at;
     try {
         enter(routine, base, nullptr);
         execute(depth);
@@ -247,8 +252,10 @@ Value Interpreter::invoke(std::uint32_t routine, const std::vector<Value>& args,
         for (Value* v = base; v < scratch + args.size(); ++v)
             v->clear();
         m_top = savedTop;
+        m_at = savedAt;
         throw;
     }
+    m_at = savedAt;
     Value result;
     if (rc.resultSlot >= 0)
         result = std::move(base[0]);
@@ -274,37 +281,6 @@ std::string Interpreter::exceptionMessage() const
 
 // --- frames ---------------------------------------------------------------------------------------
 
-Value* Interpreter::enter(std::uint32_t routine, Value* base, const Instr* ret)
-{
-    const RoutineCode& rc = m_program->routines[routine];
-    if (m_frames.size() >= kMaxFrames || base + rc.frameSize + 256 >= m_stackEnd)
-        throw RuntimeError("Stack overflow");
-    for (const auto& [slot, type] : rc.init)
-        base[slot] = m_defaults[static_cast<std::size_t>(type)];
-    m_frames.push_back(Frame{&rc, base, ret, m_top});
-    Value* top = base + rc.frameSize;
-    if (top > m_top)
-        m_top = top;
-    return base;
-}
-
-void Interpreter::leaveFrame()
-{
-    Frame& f = m_frames.back();
-    Value* base = f.base;
-    int n = f.rc->frameSize;
-    int first = 0;
-    if (f.rc->resultSlot >= 0) {
-        if (f.rc->resultSlot != 0)
-            base[0] = std::move(base[f.rc->resultSlot]);
-        first = 1;
-    }
-    for (int i = first; i < n; ++i)
-        base[i].clear();
-    m_top = f.savedTop;
-    m_frames.pop_back();
-}
-
 void Interpreter::attachPosition(RuntimeError& e, const Instr* pc) const
 {
     if (e.hasPosition() || !pc)
@@ -327,10 +303,10 @@ bool Interpreter::dispatchException(RuntimeError& e, std::size_t baseDepth, cons
     while (m_frames.size() > h.frame + 1) {
         // frames above the handler's own are left as if they returned
         Frame& f = m_frames.back();
-        for (int i = 0; i < f.rc->frameSize; ++i)
+        for (std::uint32_t i = 0; i < f.rt->frameSize; ++i)
             f.base[i].clear();
         m_top = f.savedTop;
-        m_frames.pop_back();
+        m_frames.pop();
     }
     while (m_exceptions.size() > h.excDepth)
         m_exceptions.pop_back();
@@ -510,7 +486,7 @@ void Interpreter::callHost(std::uint32_t import, Value* base, int argc, Value* s
             result = Value::string(o->className());
     } else {
         std::string name = imp.className.empty() ? imp.name : imp.className + "." + imp.name;
-        throw RuntimeError("Not implemented: " + name);
+        throw RuntimeError(name + " is not implemented yet");
     }
     for (int i = 0; i < argc; ++i) {
         std::uint8_t mode = imp.modes[static_cast<std::size_t>(i)];

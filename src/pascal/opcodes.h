@@ -22,6 +22,7 @@ namespace pascal {
     X(DEREF, S, S, N, N)                                                                                     \
     X(STOREREF, S, S, N, N)                                                                                  \
     X(REFFLD, S, S, N, I)                                                                                    \
+    X(FLDREF, S, S, N, I)                                                                                    \
     X(REFIDXS, S, S, S, I)                                                                                   \
     X(REFIDXD, S, S, S, I)                                                                                   \
     X(GETFLD, S, S, N, I)                                                                                    \
@@ -92,6 +93,7 @@ namespace pascal {
     X(GEF, S, S, S, N)                                                                                       \
     X(CONCAT, S, S, S, N)                                                                                    \
     X(APPEND, S, S, N, N)                                                                                    \
+    X(APPENDREF, S, S, N, N)                                                                                 \
     X(EQS, S, S, S, N)                                                                                       \
     X(NES, S, S, S, N)                                                                                       \
     X(LTS, S, S, S, N)                                                                                       \
@@ -112,6 +114,15 @@ namespace pascal {
     X(SADD, S, S, N, N)                                                                                      \
     X(SADDR, S, S, S, N)                                                                                     \
     X(VBIN, S, S, S, I)                                                                                      \
+    X(VBINK, S, S, i, K)                                                                                     \
+    X(VADD, S, S, S, N)                                                                                      \
+    X(VADDK, S, S, N, K)                                                                                     \
+    X(VSUB, S, S, S, N)                                                                                      \
+    X(VSUBK, S, S, N, K)                                                                                     \
+    X(VMUL, S, S, S, N)                                                                                      \
+    X(VMULK, S, S, N, K)                                                                                     \
+    X(VMOD, S, S, S, N)                                                                                      \
+    X(VMODK, S, S, N, K)                                                                                     \
     X(VNEG, S, S, N, N)                                                                                      \
     X(VNOT, S, S, N, N)                                                                                      \
     X(ISCLS, S, S, N, C)                                                                                     \
@@ -132,6 +143,8 @@ namespace pascal {
     X(JLEK, S, i, N, J)                                                                                      \
     X(JGTK, S, i, N, J)                                                                                      \
     X(JGEK, S, i, N, J)                                                                                      \
+    X(JEQSK, S, K, N, J)                                                                                     \
+    X(SWITCH, S, i, N, I)                                                                                    \
     X(FORPREP, S, S, N, J)                                                                                   \
     X(FORLOOP, S, S, N, J)                                                                                   \
     X(FORPREPD, S, S, N, J)                                                                                  \

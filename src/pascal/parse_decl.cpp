@@ -374,6 +374,25 @@ Symbol* Parser::scriptSymbol(SymKind kind, NameId name, std::uint32_t pos, const
     return s;
 }
 
+int Parser::record(ScriptSymbol::Kind kind, NameId name, std::uint32_t pos, const Type* type)
+{
+    if (!m_hooks.symbols || m_inDeclarationText)
+        return -1;
+    SymbolRecord r;
+    r.symbol.kind = kind;
+    r.symbol.name = spell(name);
+    if (kind != ScriptSymbol::Kind::Type) {
+        r.symbol.typeName = m_env.typeName(type);
+        if (type && type->kind == TK::Class && type->cls)
+            r.symbol.className = type->cls->spelling;
+    }
+    if (kind == ScriptSymbol::Kind::Parameter || m_ctx)
+        r.symbol.routine = m_currentRoutineRecord;
+    r.offset = pos;
+    m_hooks.symbols->push_back(std::move(r));
+    return static_cast<int>(m_hooks.symbols->size()) - 1;
+}
+
 void Parser::publish(Symbol* s, bool global)
 {
     if (global)
@@ -407,6 +426,7 @@ void Parser::parseConstSection(bool global)
         Symbol* s = scriptSymbol(SymKind::Const, name, pos, type);
         s->value = std::move(value);
         publish(s, global);
+        record(ScriptSymbol::Kind::Constant, name, pos, type);
     }
 }
 
@@ -423,6 +443,7 @@ void Parser::parseTypeSection(bool global)
         const Type* t = parseType(name);
         expect(Tok::Semicolon);
         publish(scriptSymbol(SymKind::Type, name, pos, t), global);
+        record(ScriptSymbol::Kind::Type, name, pos, t);
     }
 }
 
@@ -449,6 +470,7 @@ void Parser::parseVarSection(bool global)
         expect(Tok::Semicolon);
         for (auto& [name, pos] : names) {
             declareName(name, pos, global);
+            record(ScriptSymbol::Kind::Variable, name, pos, type);
             if (global) {
                 Symbol* s = m_env.addGlobal(name, type, pos);
                 s->script = true;
@@ -497,7 +519,7 @@ void Parser::parseParams(Signature& sig)
             for (const Param& p : sig.params)
                 if (p.name == n)
                     failAt(pos, MessageCode::DuplicateIdentifier, spell(n));
-            sig.params.push_back(Param{n, mode, t});
+            sig.params.push_back(Param{n, mode, t, pos});
         }
         if (accept(Tok::RParen))
             break;
@@ -611,6 +633,44 @@ static std::string trimBlanks(std::string_view s)
     return std::string(s);
 }
 
+namespace {
+
+const char* modeWord(ParamMode m)
+{
+    switch (m) {
+    case ParamMode::Var:
+        return "var ";
+    case ParamMode::Const:
+        return "const ";
+    case ParamMode::Out:
+        return "out ";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+std::string Parser::routineDeclaration(const Routine& r) const
+{
+    const RoutineInfo info = m_env.routineInfo(r);
+    std::string text = info.isFunction ? "function " : "procedure ";
+    text += info.name;
+    if (!info.params.empty()) {
+        text += '(';
+        for (std::size_t i = 0; i < info.params.size(); ++i) {
+            if (i)
+                text += "; ";
+            text += modeWord(info.params[i].mode);
+            text += info.params[i].name + ": " + info.params[i].typeName;
+        }
+        text += ')';
+    }
+    if (info.isFunction)
+        text += ": " + info.resultType;
+    return text;
+}
+
 void Parser::parseRoutine()
 {
     bool isFunction = m_tok.isKeyword(KW_FUNCTION);
@@ -677,6 +737,11 @@ void Parser::parseRoutine()
         m_env.declare(s);
         if (m_gen && !isExternal)
             m_gen->declareRoutine(*r);
+        const int index = record(ScriptSymbol::Kind::Routine, name, namePos, r->sig.result);
+        if (index >= 0) {
+            (*m_hooks.symbols)[static_cast<std::size_t>(index)].symbol.declaration = routineDeclaration(*r);
+            m_routineRecords[r] = index;
+        }
     }
 
     if (isExternal) {
@@ -715,7 +780,7 @@ void Parser::parseRoutine()
         flushWord();
         if (info.symbol.empty())
             failAt(externalPos, MessageCode::Custom, "Invalid external declaration: '" + externalText + "'");
-        r->ext = info;
+        r->ext = std::make_unique<ExternalInfo>(info);
         if (m_hooks.external && *m_hooks.external) {
             RoutineInfo ri = m_env.routineInfo(*r);
             int row, col;
@@ -738,9 +803,24 @@ void Parser::parseRoutine()
     if (isForward)
         return;
 
-    // The body.
+    // The body. Its symbols and constants are the routine's own: they go when the routine is done,
+    // so a long script keeps the declarations of one routine at a time, not of all of them.
+    const std::size_t symbolMark = m_env.symbolCount();
+    const std::size_t constMark = m_consts.size();
     RoutineCtx ctx;
     ctx.routine = r;
+    if (auto it = m_routineRecords.find(r); it != m_routineRecords.end() && m_hooks.symbols) {
+        m_currentRoutineRecord = it->second;
+        SymbolRecord& rec = (*m_hooks.symbols)[static_cast<std::size_t>(it->second)];
+        rec.hasBody = true;
+        rec.bodyOffset = namePos;
+        for (const Param& p : r->sig.params)
+            record(ScriptSymbol::Kind::Parameter, p.name, p.pos, p.type);
+    }
+    struct EndRecording {
+        int& current;
+        ~EndRecording() { current = -1; }
+    } endRecording{m_currentRoutineRecord};
     for (const Param& p : r->sig.params) {
         Symbol* s = m_env.newSymbol(SymKind::Var, p.name);
         s->vk = (p.mode == ParamMode::Var || p.mode == ParamMode::Out) ? VarKind::VarParam : VarKind::Param;
@@ -781,6 +861,8 @@ void Parser::parseRoutine()
     if (!m_tok.isKeyword(KW_BEGIN))
         failExpected("BEGIN");
     Stmt* body = parseCompound();
+    if (m_currentRoutineRecord >= 0)
+        (*m_hooks.symbols)[static_cast<std::size_t>(m_currentRoutineRecord)].endOffset = m_tok.offset;
     expect(Tok::Semicolon);
     r->defined = true;
 
@@ -807,6 +889,8 @@ void Parser::parseRoutine()
         m_gen->routine(*this, ctx, body);
     m_ctx = nullptr;
     m_arena.reset();
+    m_consts.resize(constMark);
+    m_env.dropSymbols(symbolMark);
 }
 
 void Parser::parseMainBlock()

@@ -39,11 +39,21 @@ struct RoutineCtx {
 
 class CodeGen;
 
+// A script declaration as the parser met it; the compile turns offsets into rows.
+struct SymbolRecord {
+    ScriptSymbol symbol;
+    std::uint32_t offset = 0;
+    bool hasBody = false;         // routines: a body header was read
+    std::uint32_t bodyOffset = 0; // routines: the name in the header that opens the body
+    std::uint32_t endOffset = 0;  // routines: the body's end; 0 while none was read
+};
+
 struct CompileHooks {
     const UsesCallback* uses = nullptr;
     const ExportCheckCallback* exportCheck = nullptr;
     const ExternalCallback* external = nullptr;
     const LineProgressCallback* progress = nullptr;
+    std::vector<SymbolRecord>* symbols = nullptr; // filled when set
 };
 
 class Parser {
@@ -94,6 +104,9 @@ private:
     // A symbol the script declares, and its entry into the global or the current routine's scope.
     Symbol* scriptSymbol(SymKind kind, NameId name, std::uint32_t pos, const Type* type);
     void publish(Symbol* s, bool global);
+    // Records a declaration for CompileHooks::symbols; returns its index (-1 when not collecting).
+    int record(ScriptSymbol::Kind kind, NameId name, std::uint32_t pos, const Type* type);
+    std::string routineDeclaration(const Routine& r) const;
     Routine* parseHeader(bool isFunction, bool isConstructor, NameId& name, std::uint32_t& namePos,
                          Signature& sig);
     void parseParams(Signature& sig);
@@ -187,6 +200,8 @@ private:
     CompileHooks m_hooks;
     std::uint32_t m_lastProgress = 0;
     bool m_inDeclarationText = false;
+    int m_currentRoutineRecord = -1; // the routine whose declarations are being recorded
+    std::unordered_map<const Routine*, int> m_routineRecords;
 };
 
 class DepthGuard {

@@ -9,7 +9,7 @@ namespace pascal {
 
 namespace {
 
-constexpr char kMagic[8] = {'L', 'M', 'B', 'P', 'R', 'O', 'G', '1'};
+constexpr char kMagic[8] = {'L', 'M', 'B', 'P', 'R', 'O', 'G', '2'};
 constexpr int kMaxValueDepth = 80;
 
 std::uint64_t fnv(std::string_view s)
@@ -224,11 +224,28 @@ std::vector<std::int32_t> readInts(Reader& r)
     return v;
 }
 
+// Room for the output of a large program, reserved up front so its buffer is not copied while it
+// grows: the longest encodings of the code, the positions and the routines, which make most of it
+// (untouched reserved memory costs nothing; the rest still grows as it needs).
+std::size_t outputRoom(const Program& p, bool codeToo)
+{
+    std::size_t n = 64 * 1024 + p.positions.size() * 23;
+    if (codeToo)
+        n += p.code.size() * 17;
+    for (const RoutineCode& rc : p.routines) {
+        n += rc.name.size() + 40 + rc.init.size() * 8;
+        for (const ParamInfo& pi : rc.params)
+            n += pi.name.size() + 12;
+    }
+    return n;
+}
+
 } // namespace
 
 std::string serializeProgram(const Program& p)
 {
     Writer w;
+    w.out.reserve(outputRoom(p, true));
     w.raw(kMagic, 8);
     w.u(p.code.size());
     for (const Instr& in : p.code) {
@@ -316,25 +333,29 @@ std::string serializeProgram(const Program& p)
         w.s(e.type);
         w.str(e.typeName);
     }
+    // positions as differences to the one before: most are a few bytes apart in code and text
     w.u(p.positions.size());
+    PositionEntry last{0, 0, 0, 0, 0};
     for (const PositionEntry& pe : p.positions) {
-        w.u(pe.pc);
-        w.u(pe.offset);
-        w.s(pe.row);
+        w.u(pe.pc - last.pc);
+        w.s(static_cast<std::int64_t>(pe.offset) - last.offset);
+        w.s(static_cast<std::int64_t>(pe.row) - last.row);
         w.s(pe.col);
         w.u(pe.module);
+        last = pe;
     }
     w.u(p.modules.size());
     for (const auto& m : p.modules)
         w.str(m);
     std::uint64_t h = fnv(w.out);
     w.raw(&h, 8);
-    return w.out;
+    return std::move(w.out);
 }
 
 std::string serializePositions(const Program& p)
 {
     Writer w;
+    w.out.reserve(outputRoom(p, false));
     w.raw("LMBPOS1\n", 8);
     w.u(p.modules.size());
     for (const auto& m : p.modules)
@@ -355,7 +376,7 @@ std::string serializePositions(const Program& p)
         w.s(pe.col);
         w.u(pe.module);
     }
-    return w.out;
+    return std::move(w.out);
 }
 
 std::shared_ptr<Program> deserializeProgram(std::string_view bytes)
@@ -462,12 +483,17 @@ std::shared_ptr<Program> deserializeProgram(std::string_view bytes)
         e.typeName = r.str();
     }
     p->positions.resize(r.count());
+    PositionEntry last{0, 0, 0, 0, 0};
     for (PositionEntry& pe : p->positions) {
-        pe.pc = static_cast<std::uint32_t>(r.u());
-        pe.offset = static_cast<std::uint32_t>(r.u());
-        pe.row = r.i32();
+        pe.pc = last.pc + static_cast<std::uint32_t>(r.u());
+        pe.offset = last.offset + static_cast<std::uint32_t>(r.s());
+        pe.row = static_cast<std::int32_t>(static_cast<std::uint32_t>(last.row) +
+                                           static_cast<std::uint32_t>(r.s()));
         pe.col = r.i32();
         pe.module = r.u16();
+        if (pe.pc < last.pc) // a difference that wrapped around
+            Reader::bad();
+        last = pe;
     }
     p->modules.resize(r.count());
     for (auto& m : p->modules)

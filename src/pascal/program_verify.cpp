@@ -91,6 +91,8 @@ void verifyProgram(const Program& p)
             slot(info.a, in.a);
             slot(info.b, in.b);
             slot(info.c, in.c);
+            if (info.b == OperandKind::K && in.b >= p.constants.size())
+                bad(std::string("operand of ") + info.name);
             bool ok = true;
             switch (info.d) {
             case OperandKind::K:
@@ -147,6 +149,9 @@ void verifyProgram(const Program& p)
                 break;
             case OP_NARROW:
                 ok = in.d == 255 || (in.d >= 0 && in.d <= 6);
+                break;
+            case OP_SWITCH:
+                ok = static_cast<std::uint64_t>(pc) + 1 + in.b < rc.end;
                 break;
             default:
                 break;

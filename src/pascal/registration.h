@@ -115,7 +115,7 @@ public:
 
     // A routine from one declaration line, with or without the final semicolon. The host supplies the
     // implementation at run time under the same name (Bindings::bindRoutine); one declared without an
-    // implementation raises "Not implemented: Name" when called.
+    // implementation raises "Name is not implemented yet" when called.
     void addRoutine(std::string_view declaration);
 
     // Declares a class, or finds it again: an existing class keeps its members and takes the parent

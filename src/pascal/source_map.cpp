@@ -10,18 +10,19 @@ LineTable::LineTable(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\n') {
-            m_starts.push_back(i + 1);
+            m_starts.push_back(static_cast<std::uint32_t>(i + 1));
         } else if (c == '\r') {
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            m_starts.push_back(i + 1);
+            m_starts.push_back(static_cast<std::uint32_t>(i + 1));
         }
     }
 }
 
 void LineTable::locate(std::size_t offset, int& row, int& col) const
 {
-    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset,
+                               [](std::size_t o, std::uint32_t start) { return o < start; });
     std::size_t line = static_cast<std::size_t>(it - m_starts.begin()) - 1;
     row = static_cast<int>(line + 1);
     col = static_cast<int>(offset - m_starts[line] + 1);

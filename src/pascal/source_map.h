@@ -31,7 +31,7 @@ public:
     std::size_t lineCount() const { return m_starts.size(); }
 
 private:
-    std::vector<std::size_t> m_starts{0};
+    std::vector<std::uint32_t> m_starts{0}; // offsets are 32-bit everywhere in the compiler
 };
 
 class SourceMap {

@@ -8,6 +8,7 @@
 #include "pascal/value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,7 @@ struct Param {
     NameId name = kNoName;
     ParamMode mode = ParamMode::Value;
     const Type* type = nullptr;
+    std::uint32_t pos = 0; // of the name, for script routines
 };
 
 struct Signature {
@@ -164,7 +166,7 @@ struct Routine {
     bool defined = false; // script routines: body seen
     bool forward = false;
     std::uint32_t pos = 0;
-    ExternalInfo ext;
+    std::unique_ptr<ExternalInfo> ext; // external routines only (most routines are none)
 };
 
 enum class SymKind : std::uint8_t { Const, Type, Var, Routine, Intrinsic };

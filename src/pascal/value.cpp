@@ -215,61 +215,24 @@ Value Value::object(HostObject* o)
     return v;
 }
 
-void Value::retainPayload() const
+void Value::freeBlock()
 {
     switch (m_tag) {
     case Tag::Str:
-        if (m_u.s)
-            ++m_u.s->refs;
+        rep::freeStr(m_u.s);
         break;
     case Tag::Set:
-        if (m_u.set)
-            ++m_u.set->refs;
+        rep::freeSet(m_u.set);
         break;
     case Tag::Array:
-        if (m_u.arr)
-            ++m_u.arr->refs;
+        rep::freeArr(m_u.arr);
         break;
     case Tag::Record:
-        if (m_u.rec)
-            ++m_u.rec->refs;
-        break;
-    case Tag::Object:
-        if (m_u.obj)
-            m_u.obj->retain();
+        rep::freeRec(m_u.rec);
         break;
     default:
         break;
     }
-}
-
-void Value::releasePayload()
-{
-    switch (m_tag) {
-    case Tag::Str:
-        if (m_u.s && --m_u.s->refs == 0)
-            rep::freeStr(m_u.s);
-        break;
-    case Tag::Set:
-        if (m_u.set && --m_u.set->refs == 0)
-            rep::freeSet(m_u.set);
-        break;
-    case Tag::Array:
-        if (m_u.arr && --m_u.arr->refs == 0)
-            rep::freeArr(m_u.arr);
-        break;
-    case Tag::Record:
-        if (m_u.rec && --m_u.rec->refs == 0)
-            rep::freeRec(m_u.rec);
-        break;
-    case Tag::Object:
-        if (m_u.obj)
-            m_u.obj->release();
-        break;
-    default:
-        break;
-    }
-    m_u.i = 0;
 }
 
 std::string_view Value::str() const

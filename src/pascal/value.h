@@ -7,6 +7,7 @@
 // shared by reference, as in Delphi. A Variant is simply a Value of whatever simple kind it holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -81,17 +82,15 @@ public:
     }
     Value& operator=(const Value& o)
     {
-        if (this != &o) {
-            // o may live inside the block this value releases: take it first
-            Tag t = o.m_tag;
-            U u = o.m_u;
-            if (o.isManaged())
-                o.retainPayload();
-            if (isManaged())
-                releasePayload();
-            m_tag = t;
-            m_u = u;
-        }
+        // o may live inside the block this value releases (or be this value): take it first
+        Tag t = o.m_tag;
+        U u = o.m_u;
+        if (o.isManaged())
+            o.retainPayload();
+        if (isManaged())
+            releasePayload();
+        m_tag = t;
+        m_u = u;
         return *this;
     }
     Value& operator=(Value&& o) noexcept
@@ -248,8 +247,28 @@ public:
 
 private:
     Value(Tag t, std::int64_t raw) : m_tag(t) { m_u.i = raw; }
-    void retainPayload() const;
-    void releasePayload();
+    // Every block but a host object starts with its 32-bit reference count.
+    std::uint32_t* blockRefs() const { return reinterpret_cast<std::uint32_t*>(m_u.s); }
+    void retainPayload() const
+    {
+        if (m_tag == Tag::Object) {
+            if (m_u.obj)
+                m_u.obj->retain();
+        } else if (m_u.s) {
+            ++*blockRefs();
+        }
+    }
+    void releasePayload()
+    {
+        if (m_tag == Tag::Object) {
+            if (m_u.obj)
+                m_u.obj->release();
+        } else if (m_u.s && --*blockRefs() == 0) {
+            freeBlock();
+        }
+        m_u.i = 0;
+    }
+    void freeBlock();
 
     Tag m_tag;
     union U {
@@ -297,6 +316,9 @@ struct RecRep {
     const Value* fields() const { return reinterpret_cast<const Value*>(this + 1); }
 };
 static_assert(sizeof(RecRep) % alignof(Value) == 0, "fields follow the header");
+static_assert(offsetof(StrRep, refs) == 0 && offsetof(SetRep, refs) == 0 && offsetof(ArrRep, refs) == 0 &&
+                  offsetof(RecRep, refs) == 0,
+              "every block starts with its reference count");
 
 // Longest string and largest array a script can make; beyond, the operation fails with "Out of memory".
 constexpr std::size_t kMaxStringLength = std::size_t(1) << 28;

@@ -15,6 +15,8 @@ namespace pascal::vm {
 
 inline constexpr std::size_t kStackSlots = std::size_t(1) << 18;
 inline constexpr std::size_t kMaxFrames = 20000;
+// Slots kept free above every frame (host routines and the engine's own work there).
+inline constexpr std::size_t kStackMargin = 256;
 
 [[noreturn]] inline void fail(const char* message)
 {
@@ -35,6 +37,16 @@ inline std::string_view sv(const Value& v)
 inline Value* deref(const Value& v)
 {
     if (v.tag() != Tag::Ref || !v.rawRef())
+        fail("Invalid reference");
+    return v.rawRef();
+}
+
+// The storage an operand names: the value itself, or what a reference in it points at.
+inline Value* place(Value& v)
+{
+    if (v.tag() != Tag::Ref)
+        return &v;
+    if (!v.rawRef())
         fail("Invalid reference");
     return v.rawRef();
 }

@@ -19,6 +19,8 @@ enum class StartAction {
 inline constexpr int kExitAssociated = 128;
 inline constexpr int kExitUnassociated = 129;
 inline constexpr int kExitUsage = 130;
+// The studio was started where it has no display to open its windows on.
+inline constexpr int kExitNoDisplay = 131;
 inline constexpr int kExitSecondInstance = 200;
 
 struct CommandLine {

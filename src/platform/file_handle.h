@@ -58,6 +58,13 @@ struct FileInfo {
     bool isRegular() const { return kind == FileKind::Regular; }
 };
 
+// Whether two looks at a path found the same file unchanged: the same file, size and modification
+// time.
+inline bool unchanged(const FileInfo& a, const FileInfo& b)
+{
+    return a.id == b.id && a.size == b.size && a.modified == b.modified;
+}
+
 // The file a path names (following symbolic links), or nothing when there is none or it cannot be
 // reached.
 std::optional<FileInfo> fileInfo(const std::filesystem::path& path);
@@ -210,6 +217,11 @@ private:
     bool m_published = false;
 };
 
+// Whether the program may create files in `folder`.
+bool isWritableFolder(const std::filesystem::path& folder);
+// Whether `file` is a program the user may start.
+bool isExecutableFile(const std::filesystem::path& file);
+
 // The calendar time of the user's time zone.
 struct LocalTime {
     int year = 0;  // 2024
@@ -217,6 +229,9 @@ struct LocalTime {
     int day = 0;   // 1..31
     int hour = 0, minute = 0, second = 0;
     int weekDay = 0; // 0 = Sunday
+    int yearDay = 0; // 0 = 1 January
+    bool daylightSaving = false;
+    long utcOffsetSeconds = 0; // east of UTC
 };
 std::optional<LocalTime> localTime(std::int64_t secondsSince1970);
 

@@ -579,6 +579,16 @@ void Folder::sync()
         ::fsync(m_fd);
 }
 
+bool isWritableFolder(const fs::path& folder)
+{
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+bool isExecutableFile(const fs::path& file)
+{
+    return ::access(file.c_str(), X_OK) == 0;
+}
+
 namespace {
 
 constexpr std::string_view kTempPrefix = "lmb-";
@@ -829,8 +839,18 @@ std::optional<LocalTime> localTime(std::int64_t secondsSince1970)
     std::tm tm{};
     if (!::localtime_r(&t, &tm))
         return std::nullopt;
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                     tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+    LocalTime local;
+    local.year = tm.tm_year + 1900;
+    local.month = tm.tm_mon + 1;
+    local.day = tm.tm_mday;
+    local.hour = tm.tm_hour;
+    local.minute = tm.tm_min;
+    local.second = tm.tm_sec;
+    local.weekDay = tm.tm_wday;
+    local.yearDay = tm.tm_yday;
+    local.daylightSaving = tm.tm_isdst > 0;
+    local.utcOffsetSeconds = tm.tm_gmtoff;
+    return local;
 }
 
 std::string pathText(const fs::path& path)

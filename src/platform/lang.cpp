@@ -2,11 +2,10 @@
 // file changes on disk, so a lookup costs a stat and a hash lookup.
 #include "platform/lang.h"
 
+#include "platform/file_handle.h"
 #include "platform/ini_file.h"
 #include "platform/path_macros.h"
 #include "platform/text_encoding.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <mutex>
@@ -24,9 +23,7 @@ struct LanguageState {
     fs::path file;
     IniFile ini;
     bool loaded = false;
-    struct timespec mtime {};
-    off_t size = -1;
-    ino_t inode = 0;
+    FileInfo seen; // the file as it was when it was read
 };
 
 LanguageState& state()
@@ -60,18 +57,15 @@ std::optional<std::string> lookup(std::string_view key)
     std::lock_guard lock(st.mutex);
     if (st.file.empty())
         return std::nullopt;
-    struct stat info {};
-    if (::stat(st.file.c_str(), &info) != 0) {
+    const std::optional<FileInfo> info = fileInfo(st.file);
+    if (!info) {
         st.loaded = false;
         return std::nullopt;
     }
-    if (!st.loaded || info.st_size != st.size || info.st_ino != st.inode ||
-        info.st_mtim.tv_sec != st.mtime.tv_sec || info.st_mtim.tv_nsec != st.mtime.tv_nsec) {
+    if (!st.loaded || !unchanged(*info, st.seen)) {
         st.ini.load(st.file);
         st.loaded = true;
-        st.size = info.st_size;
-        st.inode = info.st_ino;
-        st.mtime = info.st_mtim;
+        st.seen = *info;
     }
     auto v = st.ini.value("Custom_Messages", key);
     if (!v)

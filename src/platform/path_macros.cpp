@@ -4,7 +4,9 @@
 
 #include "platform/system_folders.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -39,7 +41,10 @@ void set(fs::path StartupDirs::*member, const fs::path& value)
     d.*member = fs::path(withoutTrailingSeparator(value.string()));
 }
 
-std::string text(const fs::path& p) { return withoutTrailingSeparator(p.string()); }
+std::string text(const fs::path& p)
+{
+    return withoutTrailingSeparator(p.string());
+}
 
 std::string playerDirText()
 {
@@ -79,7 +84,10 @@ const Macro kMacros[] = {
     {"%n", [] { return std::string("\r\n"); }},
 };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 // Every macro starts with "%", so the search jumps from one percent sign to the next.
 size_t findNoCase(const std::string& hay, std::string_view needle, size_t from)
@@ -125,13 +133,61 @@ std::string ExpandPathMacros(std::string_view input)
     return s;
 }
 
-void setTmpAppDir(const fs::path& dir) { set(&StartupDirs::tmpApp, dir); }
-void setEmbeddedDir(const fs::path& dir) { set(&StartupDirs::embedded, dir); }
-void setSourceDir(const fs::path& dir) { set(&StartupDirs::source, dir); }
-void setPlayerDir(const fs::path& dir) { set(&StartupDirs::player, dir); }
+std::string CollapsePathMacros(std::string_view input)
+{
+    std::vector<std::pair<std::string, std::string_view>> folders; // value, macro
+    for (const Macro& m : kMacros) {
+        if (m.name == "%n" || m.name == "%UserName%" || m.name == "%CompName%" || m.name == "%TMP%")
+            continue;
+        std::string v = m.value();
+        if (v.size() > 1)
+            folders.emplace_back(std::move(v), m.name);
+    }
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::string s(input);
+    for (const auto& [value, name] : folders) {
+        std::string out;
+        size_t done = 0;
+        for (size_t pos = s.find(value); pos != std::string::npos; pos = s.find(value, pos + 1)) {
+            const size_t end = pos + value.size();
+            if (pos < done || (end < s.size() && s[end] != '/' && s[end] != '\\'))
+                continue;
+            out.append(s, done, pos - done);
+            out += name;
+            done = end;
+        }
+        out.append(s, done, std::string::npos);
+        s = std::move(out);
+    }
+    return s;
+}
 
-fs::path tmpAppDir() { return get(&StartupDirs::tmpApp); }
-fs::path embeddedDir() { return get(&StartupDirs::embedded); }
+void setTmpAppDir(const fs::path& dir)
+{
+    set(&StartupDirs::tmpApp, dir);
+}
+void setEmbeddedDir(const fs::path& dir)
+{
+    set(&StartupDirs::embedded, dir);
+}
+void setSourceDir(const fs::path& dir)
+{
+    set(&StartupDirs::source, dir);
+}
+void setPlayerDir(const fs::path& dir)
+{
+    set(&StartupDirs::player, dir);
+}
+
+fs::path tmpAppDir()
+{
+    return get(&StartupDirs::tmpApp);
+}
+fs::path embeddedDir()
+{
+    return get(&StartupDirs::embedded);
+}
 
 fs::path sourceDir()
 {

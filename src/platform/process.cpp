@@ -1,6 +1,8 @@
 // posix_spawn based process start; see process.h.
 #include "platform/process.h"
 
+#include "platform/file_handle.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,7 +22,7 @@ std::optional<fs::path> findProgram(const std::string& name)
     if (name.empty())
         return std::nullopt;
     if (name.find('/') != std::string::npos)
-        return ::access(name.c_str(), X_OK) == 0 ? std::optional<fs::path>(name) : std::nullopt;
+        return isExecutableFile(name) ? std::optional<fs::path>(name) : std::nullopt;
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     size_t start = 0;
@@ -30,7 +32,7 @@ std::optional<fs::path> findProgram(const std::string& name)
             end = dirs.size();
         const fs::path candidate = fs::path(start == end ? "." : dirs.substr(start, end - start)) / name;
         std::error_code ec;
-        if (::access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate, ec))
+        if (isExecutableFile(candidate) && fs::is_regular_file(candidate, ec))
             return candidate;
         start = end + 1;
     }

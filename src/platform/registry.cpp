@@ -5,11 +5,6 @@
 #include "platform/text_encoding.h"
 #include "platform/whole_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,34 +26,32 @@ public:
     {
         std::error_code ec;
         fs::create_directories(lockFile.parent_path(), ec);
-        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0)
-            return;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (std::chrono::steady_clock::now() > until) {
-                ::close(m_fd);
-                m_fd = -1;
-                return;
+        try {
+            m_file = File::openOrCreatePrivate(lockFile);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!m_file.tryLock(LockMode::Exclusive)) {
+                if (std::chrono::steady_clock::now() > until) {
+                    m_file = File();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_locked = true;
+        } catch (const FileError&) {
+            m_file = File();
         }
-        m_locked = true;
     }
     ~FileLock()
     {
-        if (m_fd >= 0) {
-            if (m_locked)
-                ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
+        if (m_locked)
+            m_file.unlock();
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool locked() const { return m_locked; }
 
 private:
-    int m_fd = -1;
+    File m_file;
     bool m_locked = false;
 };
 
@@ -399,12 +392,6 @@ bool Registry::parse(std::string_view bytes, Content& out)
     return ok;
 }
 
-bool Registry::FileId::operator==(const FileId& o) const
-{
-    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec;
-}
-
 Registry::Registry(fs::path file) : m_file(std::move(file)) {}
 
 Registry::~Registry() = default;
@@ -427,20 +414,13 @@ std::shared_ptr<Registry> Registry::currentUser()
     return current;
 }
 
-std::optional<Registry::FileId> Registry::statFile() const
-{
-    struct stat st {};
-    if (::stat(m_file.c_str(), &st) != 0)
-        return std::nullopt;
-    return FileId{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-}
-
 void Registry::refreshLocked(bool haveFileLock)
 {
-    const auto id = statFile();
+    const auto id = fileInfo(m_file);
+    const bool same = id && m_loadedId ? unchanged(*id, *m_loadedId) : !id && !m_loadedId;
     // A damaged file read without the lock is read again under it, so that it is kept aside
     // before the first change replaces it.
-    if (m_everLoaded && id == m_loadedId && !(m_repairPending && haveFileLock))
+    if (m_everLoaded && same && !(m_repairPending && haveFileLock))
         return;
     if (haveFileLock || m_batchDepth > 0) {
         loadLocked(haveFileLock || m_batchLock->locked());
@@ -471,7 +451,7 @@ void Registry::loadLocked(bool mayRepair)
         m_repairPending = !mayRepair;
         if (mayRepair)
             fs::rename(m_file, bad, ec);
-        m_loadedId = statFile();
+        m_loadedId = fileInfo(m_file);
         return;
     }
     if (!parse(*bytes, m_content)) {
@@ -480,7 +460,7 @@ void Registry::loadLocked(bool mayRepair)
         if (mayRepair && writeFileAtomically(bad, *bytes))
             saveLocked();
     }
-    m_loadedId = statFile();
+    m_loadedId = fileInfo(m_file);
 }
 
 bool Registry::saveLocked()
@@ -492,7 +472,7 @@ bool Registry::saveLocked()
         m_lastError = error;
         return false;
     }
-    m_loadedId = statFile();
+    m_loadedId = fileInfo(m_file);
     return true;
 }
 

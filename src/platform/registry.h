@@ -19,7 +19,7 @@
 // every line that still reads is kept; reading never fails, it falls back to what is there.
 #pragma once
 
-#include <sys/types.h>
+#include "platform/file_handle.h"
 
 #include <cstdint>
 #include <ctime>
@@ -117,19 +117,11 @@ public:
     };
 
 private:
-    struct FileId {
-        dev_t dev = 0;
-        ino_t ino = 0;
-        off_t size = -1;
-        std::timespec mtime{};
-        bool operator==(const FileId&) const;
-    };
     template <class Fn>
     bool change(Fn&& fn);
     void refreshLocked(bool haveFileLock);
     void loadLocked(bool mayRepair);
     bool saveLocked();
-    std::optional<FileId> statFile() const;
 
     class FileLock;
     std::filesystem::path m_file;
@@ -138,7 +130,7 @@ private:
     bool m_batchDirty = false;
     std::unique_ptr<FileLock> m_batchLock;
     Content m_content;
-    std::optional<FileId> m_loadedId;
+    std::optional<FileInfo> m_loadedId; // the file as it was last read or written
     bool m_everLoaded = false;
     bool m_foundDamage = false;
     bool m_repairPending = false; // damage found while another process held the lock

@@ -34,13 +34,19 @@ std::vector<SettingInfo> buildCatalogue()
         info(ShouldDrawImages), info(ShouldDrawSeparator), info(ShowTips), info(ShowWelcome), info(TipNo),
         info(FirstTime), info(EmbeddedCompression), info(ConstantsList), info(LastConstant), info(ExportPath),
         info(GenerateAutorunInf), info(SingleExe), info(UpxIt), info(IncludeFlash),
-        info(FlashPlayerInstallerCmdLine), info(CodePage),
+        info(FlashPlayerInstallerCmdLine), info(CodePage), info(UpdateSite),
         info(position::Left), info(position::Top), info(position::Width), info(position::Height),
         info(position::State),
         info(search::Regex), info(search::WholeWords), info(search::TextAtCaret), info(search::SelectionOnly),
         info(search::FromCaret), info(search::CaseSensitive), info(search::Backwards), info(search::SearchText),
         info(search::SearchTextHistory), info(search::ReplaceText), info(search::ReplaceTextHistory),
         info(search::CompletionLines), info(search::CompletionWidth),
+        info(print::MarginLeft), info(print::MarginRight), info(print::MarginTop), info(print::MarginBottom),
+        info(print::MarginHeader), info(print::MarginFooter), info(print::MarginGutter),
+        info(print::HFInternalMargin), info(print::LeftHFTextIndent), info(print::RightHFTextIndent),
+        info(print::Units), info(print::MirrorMargins), info(print::LineNumbers),
+        info(print::LineNumbersInMargin), info(print::SyntaxPrint), info(print::UseColors), info(print::WrapLines),
+        info(print::Header), info(print::Footer),
         info(mru::Count),
         info(inspector::ComponentRefColor), info(inspector::ComponentRefChildColor),
         info(inspector::ValuesColor), info(inspector::FontColor1), info(inspector::FontColor2),
@@ -170,6 +176,9 @@ void writeTools(const std::vector<ToolEntry>& entries)
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string num = std::to_string(i + 1);
         writeRegKeyValue(reg, key, num, std::string_view(entries[i].command));
+        // A separator is its number alone.
+        if (entries[i].isSeparator())
+            continue;
         writeRegKeyValue(reg, key, "NAME_" + num, std::string_view(entries[i].name));
         writeRegKeyValue(reg, key, "SHORT_" + num, std::string_view(entries[i].shortcut));
     }

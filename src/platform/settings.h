@@ -87,6 +87,8 @@ inline constexpr Text FlashPlayerInstallerCmdLine{S, "FlashPlayerInstallerCMDLIN
                                                   "CAB:%PLDIR%\\bin\\swflash.cab"};
 // The Windows code page of text in files made on Windows; 0 follows the user's locale.
 inline constexpr Int CodePage{S, "CodePage", 0};
+// The product's web site: the update information, the online version history, the home page.
+inline constexpr Text UpdateSite{S, "UpdateSite", "https://lumeni-zarerud.example.org"};
 } // namespace general
 
 // The stored CodePage when this system can decode it, else the code page of the user's locale.
@@ -118,6 +120,31 @@ inline constexpr Text ReplaceTextHistory{S, "gsReplaceTextHistory", ""};
 inline constexpr Int CompletionLines{S, "NbLinesInWindow", 0, kCurrent};
 inline constexpr Int CompletionWidth{S, "Width", 0, kCurrent};
 } // namespace search
+
+// The script printer's page layout, read when the main window is created and written when it closes.
+// Margins in hundredths of a millimetre; the header and footer as their items, one a line.
+namespace print {
+constexpr std::string_view S = "Print Settings";
+inline constexpr Int MarginLeft{S, "MarginLeft", 2500};
+inline constexpr Int MarginRight{S, "MarginRight", 1500};
+inline constexpr Int MarginTop{S, "MarginTop", 2500};
+inline constexpr Int MarginBottom{S, "MarginBottom", 2500};
+inline constexpr Int MarginHeader{S, "MarginHeader", 1500};
+inline constexpr Int MarginFooter{S, "MarginFooter", 1500};
+inline constexpr Int MarginGutter{S, "MarginGutter", 0};
+inline constexpr Int HFInternalMargin{S, "HFInternalMargin", 50};
+inline constexpr Int LeftHFTextIndent{S, "LeftHFTextIndent", 200};
+inline constexpr Int RightHFTextIndent{S, "RightHFTextIndent", 200};
+inline constexpr Int Units{S, "Units", 0}; // 0 mm, 1 cm, 2 inches
+inline constexpr Bool MirrorMargins{S, "MirrorMargins", false};
+inline constexpr Bool LineNumbers{S, "LineNumbers", false};
+inline constexpr Bool LineNumbersInMargin{S, "LineNumbersInMargin", false};
+inline constexpr Bool SyntaxPrint{S, "SyntaxPrint", true};
+inline constexpr Bool UseColors{S, "UseColors", true};
+inline constexpr Bool WrapLines{S, "WrapLines", true};
+inline constexpr Text Header{S, "Header", "", kCurrent};
+inline constexpr Text Footer{S, "Footer", "", kCurrent};
+} // namespace print
 
 namespace inspector {
 constexpr std::string_view S = "Inspector";
@@ -183,7 +210,8 @@ struct ToolEntry {
 
 // Entries 1 to NR in order.
 std::vector<ToolEntry> readTools();
-// Deletes the key with its subkeys and writes it again: the warning, NR and the numbered entries.
+// Deletes the key with its subkeys and writes it again: the warning, NR and the numbered entries
+// (a separator writes only its number).
 void writeTools(const std::vector<ToolEntry>& entries);
 
 // --- The re-open list -------------------------------------------------------------------------

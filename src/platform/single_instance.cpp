@@ -1,28 +1,29 @@
 // Lock file plus Unix-domain socket; see single_instance.h.
 #include "platform/single_instance.h"
 
-#include "platform/system_folders.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "platform/file_handle.h"
+#include "platform/local_socket.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
 namespace platform {
 namespace {
+
+using namespace localsocket;
 
 constexpr std::uint32_t kMaxMessage = 64 * 1024;
 
@@ -34,93 +35,12 @@ std::string fileStem(std::string_view name)
     return out;
 }
 
-// The user's private folder for the channel; empty when it cannot be made safe.
-fs::path privateFolder()
-{
-    const fs::path dir = runtimeDir() / "lumeni-zarerud";
-    ::mkdir(dir.c_str(), 0700);
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return {};
-    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
-        return {};
-    return dir;
-}
-
-bool fillAddress(const fs::path& socketFile, sockaddr_un& addr, socklen_t& len)
-{
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    const std::string p = socketFile.string();
-    if (p.size() < sizeof addr.sun_path) {
-        std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
-        len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + p.size() + 1);
-        return true;
-    }
-    // Too long for a file name: an abstract socket named after the path's hash.
-    const std::string abstractName =
-        "lumeni-zarerud-" + std::to_string(::geteuid()) + "-" + std::to_string(std::hash<std::string>{}(p));
-    addr.sun_path[0] = '\0';
-    std::memcpy(addr.sun_path + 1, abstractName.data(), abstractName.size());
-    len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size());
-    return true;
-}
-
-bool waitFor(int fd, short events, steady_clock::time_point until)
-{
-    for (;;) {
-        const auto left = duration_cast<milliseconds>(until - steady_clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(left));
-        if (r > 0)
-            return true;
-        if (r < 0 && errno != EINTR)
-            return false;
-    }
-}
-
-bool readAll(int fd, void* buf, size_t n, steady_clock::time_point until)
-{
-    auto* p = static_cast<char*>(buf);
-    while (n > 0) {
-        if (!waitFor(fd, POLLIN, until))
-            return false;
-        const ssize_t r = ::read(fd, p, n);
-        if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN))
-            return false;
-        if (r > 0) {
-            p += r;
-            n -= static_cast<size_t>(r);
-        }
-    }
-    return true;
-}
-
-bool writeAll(int fd, const void* buf, size_t n, steady_clock::time_point until)
-{
-    const auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        if (!waitFor(fd, POLLOUT, until))
-            return false;
-        const ssize_t r = ::send(fd, p, n, MSG_NOSIGNAL);
-        if (r < 0 && errno != EINTR && errno != EAGAIN)
-            return false;
-        if (r > 0) {
-            p += r;
-            n -= static_cast<size_t>(r);
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 struct SingleInstance::Impl {
     std::string stem;
     fs::path folder;
-    int lockFd = -1;
+    File lock; // held while this process is the first
     int listenFd = -1;
     int wakePipe[2] = {-1, -1};
     bool primary = false;
@@ -147,9 +67,7 @@ struct SingleInstance::Impl {
 
     void serve(int fd)
     {
-        ucred cred{};
-        socklen_t len = sizeof cred;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid())
+        if (!peerIsSameUser(fd))
             return;
         const auto until = steady_clock::now() + seconds(2);
         std::uint32_t size = 0;
@@ -204,11 +122,13 @@ SingleInstance::~SingleInstance()
     for (int fd : m->wakePipe)
         if (fd >= 0)
             ::close(fd);
-    if (m->lockFd >= 0)
-        ::close(m->lockFd); // releases the lock
+    m->lock = File(); // releases the lock
 }
 
-fs::path SingleInstance::channelFolder() const { return m->folder; }
+fs::path SingleInstance::channelFolder() const
+{
+    return m->folder;
+}
 
 bool SingleInstance::becomePrimary()
 {
@@ -218,13 +138,15 @@ bool SingleInstance::becomePrimary()
     if (m->folder.empty())
         return true;
     const fs::path lockFile = m->folder / (m->stem + ".lock");
-    m->lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m->lockFd < 0)
+    try {
+        m->lock = File::openOrCreatePrivate(lockFile);
+        if (!m->lock.tryLock(LockMode::Exclusive)) {
+            m->lock = File();
+            return false;
+        }
+    } catch (const FileError&) {
+        m->lock = File();
         return true;
-    if (::flock(m->lockFd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(m->lockFd);
-        m->lockFd = -1;
-        return false;
     }
     m->primary = true;
     // The lock is ours, so a socket file left by a crashed studio can go.

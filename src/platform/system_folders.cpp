@@ -1,8 +1,9 @@
 // Linux answers to the system folder questions; see system_folders.h.
 #include "platform/system_folders.h"
 
+#include "platform/file_handle.h"
+
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,6 +37,33 @@ fs::path envDirOr(const char* name, const fs::path& fallback)
 }
 
 } // namespace
+
+std::filesystem::path userInstallFolder()
+{
+    return dataHome() / "Lumeni Zarerud";
+}
+
+std::filesystem::path installFileReadPath(const std::filesystem::path& installDir,
+                                          const std::filesystem::path& relative)
+{
+    const std::filesystem::path user = userInstallFolder() / relative;
+    std::error_code ec;
+    return std::filesystem::exists(user, ec) ? user : installDir / relative;
+}
+
+std::filesystem::path installFileWritePath(const std::filesystem::path& installDir,
+                                           const std::filesystem::path& relative)
+{
+    const std::filesystem::path target = installDir / relative;
+    std::error_code ec;
+    // The folder the file goes into, or the nearest one that exists above it.
+    std::filesystem::path folder = target.parent_path();
+    while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder != folder.parent_path())
+        folder = folder.parent_path();
+    if (isWritableFolder(folder) && (!std::filesystem::exists(target, ec) || ::access(target.c_str(), W_OK) == 0))
+        return target;
+    return userInstallFolder() / relative;
+}
 
 std::string withoutTrailingSeparator(std::string text)
 {
@@ -115,13 +143,15 @@ std::string mountPointOf(const fs::path& path)
     fs::path p = fs::weakly_canonical(path, ec);
     if (ec || p.empty())
         p = path;
-    struct stat st {};
-    while (::stat(p.c_str(), &st) != 0 && p.has_parent_path() && p != p.parent_path())
+    std::optional<FileInfo> info = fileInfo(p);
+    while (!info && p.has_parent_path() && p != p.parent_path()) {
         p = p.parent_path();
-    const dev_t dev = st.st_dev;
+        info = fileInfo(p);
+    }
+    const std::uint64_t device = info ? info->id.device : 0;
     while (p.has_parent_path() && p != p.parent_path()) {
-        struct stat up {};
-        if (::stat(p.parent_path().c_str(), &up) != 0 || up.st_dev != dev)
+        const std::optional<FileInfo> up = fileInfo(p.parent_path());
+        if (!up || up->id.device != device)
             break;
         p = p.parent_path();
     }

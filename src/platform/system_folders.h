@@ -38,4 +38,13 @@ std::string hostName();
 // A path as text without a trailing separator ("/" itself stays).
 std::string withoutTrailingSeparator(std::string text);
 
+// Files the studio writes into its install folder (Editor.opt, data/CodeTemplates.dci …) go to the
+// per-user folder $XDG_DATA_HOME/Lumeni Zarerud/ under the same relative path when the install
+// folder cannot be written; readers look in the per-user folder first.
+std::filesystem::path userInstallFolder();
+std::filesystem::path installFileReadPath(const std::filesystem::path& installDir,
+                                          const std::filesystem::path& relative);
+std::filesystem::path installFileWritePath(const std::filesystem::path& installDir,
+                                           const std::filesystem::path& relative);
+
 } // namespace platform

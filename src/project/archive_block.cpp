@@ -216,15 +216,13 @@ std::string reasonOf(const platform::FileError& e)
 
 uint32_t toDosTime(std::int64_t unixSeconds)
 {
-    const auto t = static_cast<std::time_t>(unixSeconds);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm) || tm.tm_year < 80)
+    const std::optional<platform::LocalTime> tm = platform::localTime(unixSeconds);
+    if (!tm || tm->year < 1980)
         return (1u << 16) | (1u << 5) << 16; // 1980-01-01 00:00:00
-    if (tm.tm_year > 207)
+    if (tm->year > 2107)
         return 0xFF9FBF7Du; // 2107-12-31 23:59:58
-    const uint32_t date =
-        uint32_t(tm.tm_year - 80) << 9 | uint32_t(tm.tm_mon + 1) << 5 | uint32_t(tm.tm_mday);
-    const uint32_t time = uint32_t(tm.tm_hour) << 11 | uint32_t(tm.tm_min) << 5 | uint32_t(tm.tm_sec / 2);
+    const uint32_t date = uint32_t(tm->year - 1980) << 9 | uint32_t(tm->month) << 5 | uint32_t(tm->day);
+    const uint32_t time = uint32_t(tm->hour) << 11 | uint32_t(tm->minute) << 5 | uint32_t(tm->second / 2);
     return date << 16 | time;
 }
 

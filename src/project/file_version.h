@@ -14,9 +14,9 @@ struct FileVersion {
     uint32_t low = 0;  // dwFileVersionLS
 };
 
-// Reads the version of the PE image open as `file` (positioned reads only). Nothing for a file that
-// is not a PE image or has no version resource; damaged headers never read out of bounds. A read
-// that fails throws platform::FileError.
+// Reads the version of the PE image open as `file` (positioned reads only, so the file's position
+// stays). Nothing for a file that is not a PE image or has no version resource; damaged headers
+// never read out of bounds. A read that fails throws platform::FileError.
 std::optional<FileVersion> readFileVersion(platform::File& file);
 
 } // namespace project

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -22,7 +23,7 @@ constexpr size_t kMaxQueued = 8;
 struct Job {
     std::shared_ptr<platform::File> file;
     std::string data;
-    bool finish = false;          // close the file after the data
+    bool finish = false;          // the file's last data
     std::optional<int64_t> mtime; // set on finishing
 };
 
@@ -139,13 +140,19 @@ private:
         }
     }
 
+    // The error number of a failed write, else 0.
     static int perform(const Job& job)
     {
         try {
             job.file->write(job.data);
             if (job.finish) {
-                if (job.mtime)
-                    job.file->setModified({*job.mtime, 0});
+                if (job.mtime) {
+                    try {
+                        job.file->setModified({*job.mtime, 0});
+                    } catch (const platform::FileError&) {
+                        // The content is what counts; a time that cannot be set stays as it is.
+                    }
+                }
                 job.file->close();
             }
         } catch (const platform::FileError& e) {

@@ -32,14 +32,15 @@ std::string withPath(std::string_view key, const fs::path& path)
 // has been read, and it is usually a small part of a file that carries embedded files.
 class FilePrefix {
 public:
-    explicit FilePrefix(const fs::path& path)
+    // The file's bytes from `start` on (a project appended to an executable starts there).
+    explicit FilePrefix(const fs::path& path, uint64_t start = 0) : m_start(start)
     {
         try {
             m_file = platform::File::openForReading(path);
             const platform::FileInfo info = m_file.info();
             if (!info.isRegular())
                 throw ProjectLoadError(LoadFailure::BadFormat, "cannot open \"" + path.string() + "\"");
-            m_size = info.size;
+            m_size = info.size > start ? info.size - start : 0;
         } catch (const platform::FileError& e) {
             throw ProjectLoadError(e.code() == ENOENT ? LoadFailure::Missing : LoadFailure::BadFormat,
                                    "cannot open \"" + path.string() + "\"");
@@ -72,7 +73,7 @@ private:
         m_bytes.resize(static_cast<size_t>(want));
         size_t got = 0;
         try {
-            got = m_file.readAt(m_bytes.data() + at, m_bytes.size() - at, at);
+            got = m_file.readAt(m_bytes.data() + at, m_bytes.size() - at, m_start + at);
         } catch (const platform::FileError&) {
             m_bytes.resize(at);
             throw ProjectLoadError(onReadError, "read error");
@@ -84,6 +85,7 @@ private:
     }
 
     platform::File m_file;
+    uint64_t m_start = 0;
     uint64_t m_size = 0;
     std::string m_bytes;
 };
@@ -211,11 +213,12 @@ void ScriptTxtSink::close(const ArchiveEntry&)
 }
 
 ProjectFileContents readProjectFile(const fs::path& path, ArchiveSink* block1Sink, ArchiveSink* block2Sink,
+                                    uint64_t start,
                                     const std::function<void(const ValueSection&)>& valuesRead)
 {
     ProjectFileContents c;
     {
-        FilePrefix prefix(path);
+        FilePrefix prefix(path, start);
         c.values = prefix.parse(LoadFailure::Damaged, [](std::string_view bytes, bool whole) {
             return readValueSection(bytes, whole);
         });
@@ -226,7 +229,7 @@ ProjectFileContents readProjectFile(const fs::path& path, ArchiveSink* block1Sin
         return c;
     DropSink drop;
     try {
-        FileReader in(path, c.values.end);
+        FileReader in(path, start + c.values.end);
         c.block1 = readArchiveBlock(in, block1Sink ? *block1Sink : drop);
         if (c.block1.complete && in.remaining() > 0)
             c.block2 = readArchiveBlock(in, block2Sink ? *block2Sink : drop);
@@ -272,9 +275,6 @@ std::optional<Project> LoadProject(const fs::path& path, const LoadOptions& opti
         prompter.showMessage(withPath("SCantOpenInexistentFile", path), errorCaption, MessageIcon::Error);
         return std::nullopt;
     }
-    progress.setText("Please Wait...");
-    progress.setPercent(0);
-
     Project loaded;
     fs::path embedded;
     fs::path tmpApp = options.tmpAppDir.empty() ? platform::tmpAppDir() : options.tmpAppDir;
@@ -291,6 +291,9 @@ std::optional<Project> LoadProject(const fs::path& path, const LoadOptions& opti
                 throw ProjectLoadError(LoadFailure::BadPassword, "wrong password");
             loaded.password = entered;
         }
+        // The progress starts once the file is open to us: a password prompt stands alone.
+        progress.setText("Please Wait...");
+        progress.setPercent(0);
         progress.setText(lang("LOADINGCODE"));
         ValueSection values = prefix.parse(LoadFailure::Damaged, [&](std::string_view b, bool whole) {
             return readValueSection(b, whole, [&](int pct) { progress.setPercent(pct); });

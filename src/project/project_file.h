@@ -66,11 +66,12 @@ struct ProjectFileContents {
 };
 
 // Reads a file without asking anything (no password check). Block 1's entries go to `block1Sink`,
-// block 2's to `block2Sink` (either may be null: contents are then read and dropped). `valuesRead`
+// block 2's to `block2Sink` (either may be null: contents are then read and dropped). A project that
+// begins at `start` (appended to an executable) runs from there to the end of the file. `valuesRead`
 // hears the value section before the blocks are read (for tools that write as they read).
 // Throws ProjectLoadError.
 ProjectFileContents readProjectFile(const std::filesystem::path& path, ArchiveSink* block1Sink = nullptr,
-                                    ArchiveSink* block2Sink = nullptr,
+                                    ArchiveSink* block2Sink = nullptr, uint64_t start = 0,
                                     const std::function<void(const ValueSection&)>& valuesRead = {});
 
 // The largest script.txt a reader takes: the compiler's composed text is at most 64 MiB, and the
@@ -100,7 +101,8 @@ struct LoadOptions {
 // LoadProject of the studio: checks the file, asks the password, reads the whole project and
 // unpacks its embedded files into a new EmbeddedDir. Messages go through the prompter. Returns the
 // loaded project (fileName = path, not modified) or nothing; the current project is never touched,
-// so a damaged file loses nothing. Block 2 is not read.
+// so a damaged file loses nothing. Block 2 is not read. The first progress text comes after the
+// password was accepted, so a progress window shown on it never stands beside the prompt.
 std::optional<Project> LoadProject(const std::filesystem::path& path, const LoadOptions& options,
                                    Prompter& prompter, Progress& progress);
 

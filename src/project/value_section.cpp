@@ -1,6 +1,7 @@
 // Value section writer and reader; see value_section.h.
 #include "project/value_section.h"
 
+#include "platform/file_handle.h"
 #include "platform/lang.h"
 #include "platform/text_encoding.h"
 #include "project/line_encoding.h"
@@ -22,7 +23,17 @@ namespace {
 std::string formatLocal(std::time_t t, const char* format)
 {
     std::tm tm{};
-    localtime_r(&t, &tm);
+    if (const auto local = platform::localTime(t)) {
+        tm.tm_year = local->year - 1900;
+        tm.tm_mon = local->month - 1;
+        tm.tm_mday = local->day;
+        tm.tm_hour = local->hour;
+        tm.tm_min = local->minute;
+        tm.tm_sec = local->second;
+        tm.tm_wday = local->weekDay;
+        tm.tm_yday = local->yearDay;
+        tm.tm_isdst = local->daylightSaving ? 1 : 0;
+    }
     std::ostringstream out;
     try {
         out.imbue(std::locale(""));
@@ -81,10 +92,9 @@ void readInfoString(vcl::TypedValueReader& in, std::string& out)
 double toDelphiDate(std::chrono::system_clock::time_point when)
 {
     const auto secs = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-    const std::time_t t = static_cast<std::time_t>(secs / 1000);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    const double local = static_cast<double>(secs) / 1000.0 + static_cast<double>(tm.tm_gmtoff);
+    const auto localTime = platform::localTime(secs / 1000);
+    const double offset = localTime ? static_cast<double>(localTime->utcOffsetSeconds) : 0.0;
+    const double local = static_cast<double>(secs) / 1000.0 + offset;
     return local / 86400.0 + 25569.0;
 }
 

@@ -35,7 +35,31 @@ std::vector<ImportedVariable> formVariables(const DesignFormInfo& form)
     return vars;
 }
 
+void configureProjectCompiler(pascal::Compiler& compiler, std::vector<ImportedVariable> variables)
+{
+    compiler.setUsesCallback([vars = std::move(variables)](pascal::UsesRequest& u) {
+        // There are no units besides SYSTEM; the compiler names the unit as the script spells it.
+        if (!platform::equalsNoCase(u.unitName, "SYSTEM"))
+            return false;
+        registerSystemDeclarations(u.registrar);
+        registerImportedVariables(u.registrar, vars);
+        return true;
+    });
+    compiler.setExportCheck([](pascal::ExportRequest&) { return true; });
+    compiler.setExternalCallback([](pascal::ExternalRequest&) { return true; });
+}
+
 CompileOutcome CompilerHost::compile(const CompileRequest& request)
+{
+    return run(request, nullptr);
+}
+
+CompileOutcome CompilerHost::compile(CompileRequest&& request)
+{
+    return run(request, &request.editorText);
+}
+
+CompileOutcome CompilerHost::run(const CompileRequest& request, std::string* editorTextToFree)
 {
     CompileOutcome out;
     if (m_busy) {
@@ -48,24 +72,17 @@ CompileOutcome CompilerHost::compile(const CompileRequest& request)
         ~Release() { flag = false; }
     } release{m_busy};
 
-    const ComposedScript composed = composeScript(request);
-    out.composedText = composed.text();
-    m_composedText = out.composedText;
+    ComposedScript composed = composeScript(request);
+    out.composedText.reserve(composed.preprocessed.size() + composed.mainBlock.size());
+    out.composedText.append(composed.preprocessed).append(composed.mainBlock);
+    std::string().swap(composed.preprocessed);
+    if (editorTextToFree) // the caller handed the text over: it is not needed once composed
+        std::string().swap(*editorTextToFree);
     const std::size_t length = out.composedText.size();
 
     pascal::Compiler compiler;
-    const std::vector<ImportedVariable> vars =
-        request.form ? formVariables(*request.form) : std::vector<ImportedVariable>{};
-    compiler.setUsesCallback([&vars](pascal::UsesRequest& u) {
-        // There are no units besides SYSTEM; the compiler names the unit as the script spells it.
-        if (!platform::equalsNoCase(u.unitName, "SYSTEM"))
-            return false;
-        registerSystemDeclarations(u.registrar);
-        registerImportedVariables(u.registrar, vars);
-        return true;
-    });
-    compiler.setExportCheck([](pascal::ExportRequest&) { return true; });
-    compiler.setExternalCallback([](pascal::ExternalRequest&) { return true; });
+    configureProjectCompiler(compiler,
+                             request.form ? formVariables(*request.form) : std::vector<ImportedVariable>{});
     CompileProgress* progress = request.progress;
     compiler.setLineProgress([progress, length](std::size_t position) {
         if (progress && length > 0)
@@ -89,10 +106,8 @@ CompileOutcome CompilerHost::compile(const CompileRequest& request)
             out.rows.push_back({platform::GetLangString("SCouldNotGetData"), -1, -1, MessageIcon::Error});
             return out;
         }
-        out.compiledOutput = std::move(compiled);
-        out.debugOutput = result.debugOutput();
-        m_compiledOutput = out.compiledOutput;
-        m_debugOutput = out.debugOutput;
+        m_compiledOutput = std::move(compiled);
+        m_debugOutput = result.debugOutput();
         return out;
     }
     out.rows.push_back({platform::GetLangString("FailedWhenCompiling"), -1, -1, MessageIcon::Error});

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace pascal {
+class Compiler;
+}
+
 namespace script {
 
 // Icons of the Messages list rows (indexes of the shared status image list).
@@ -42,28 +46,35 @@ struct CompileOutcome {
     std::string composedText;     // preprocessed script + generated main block
     std::vector<MessageRow> rows; // the Messages list, in order
     std::optional<FirstError> firstError;
-    std::string compiledOutput; // empty after a failure
-    std::string debugOutput;
 };
 
 class CompilerHost {
 public:
     CompileOutcome compile(const CompileRequest& request);
+    // The same; the request's editor text is released as soon as the composed text is made, so a
+    // long script is not held twice while it compiles.
+    CompileOutcome compile(CompileRequest&& request);
 
     bool busy() const { return m_busy; }
-    // Of the last compile (the composed text whatever its result; the outputs of the last success).
-    const std::string& composedText() const { return m_composedText; }
+    // The compiler's outputs of the last successful compile, kept here and read by nothing else (the
+    // outcome does not copy them: for a long script they are several times its size).
     const std::string& compiledOutput() const { return m_compiledOutput; }
     const std::string& debugOutput() const { return m_debugOutput; }
 
 private:
+    CompileOutcome run(const CompileRequest& request, std::string* editorTextToFree);
+
     bool m_busy = false;
-    std::string m_composedText;
     std::string m_compiledOutput;
     std::string m_debugOutput;
 };
 
 // The imported variables of a design form: the form as TForm, then each component under its class.
 std::vector<ImportedVariable> formVariables(const DesignFormInfo& form);
+
+// Sets a compiler up as every compile of a project is set up, the studio's and the runtime's alike:
+// unit SYSTEM is the script interface plus these imported variables, any other unit is refused with
+// the unknown-identifier error, every routine may be exported and every external one is accepted.
+void configureProjectCompiler(pascal::Compiler& compiler, std::vector<ImportedVariable> variables);
 
 } // namespace script

@@ -46,9 +46,11 @@ std::vector<BindingObject> bindingObjects(const DesignFormInfo& form)
 std::string mainBlockFor(const CompileRequest& request, std::string_view editorText)
 {
     MainBlockInput in;
-    if (request.form)
+    if (request.form) {
         in.objects = bindingObjects(*request.form);
-    in.scriptLines = splitListLines(editorText);
+        // handlers are searched only for the objects of a form
+        in.scriptLines = splitListLines(editorText);
+    }
     in.lists = request.lists;
     if (request.progress)
         in.processing = [p = request.progress](const std::string& name) { p->processing(name); };

@@ -3,6 +3,8 @@
 
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+
 namespace script {
 
 namespace {
@@ -89,21 +91,40 @@ std::optional<int> findHandler(const std::vector<std::string>& scriptLines,
     return std::nullopt;
 }
 
-HandlerSearch::HandlerSearch(const std::vector<std::string>& scriptLines)
+namespace {
+
+std::uint64_t lineKey(std::string_view normalised)
 {
+    // FNV-1a over the upper-case text; equal keys are confirmed against the line itself
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : normalised) {
+        h ^= static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
+HandlerSearch::HandlerSearch(const std::vector<std::string>& scriptLines) : m_lines(scriptLines)
+{
+    m_index.reserve(scriptLines.size());
     for (std::size_t i = 0; i < scriptLines.size(); ++i)
-        m_first.emplace(platform::toUpperAscii(withoutSpaces(scriptLines[i])), static_cast<int>(i));
+        m_index.emplace_back(lineKey(withoutSpaces(scriptLines[i])), static_cast<int>(i));
+    std::sort(m_index.begin(), m_index.end());
 }
 
 std::optional<int> HandlerSearch::find(std::string_view declarationTemplate, std::string_view handler) const
 {
     if (declarationTemplate.empty())
         return std::nullopt;
-    const auto it =
-        m_first.find(platform::toUpperAscii(withoutSpaces(handlerDeclaration(declarationTemplate, handler))));
-    if (it == m_first.end())
-        return std::nullopt;
-    return it->second + 3;
+    const std::string wanted = withoutSpaces(handlerDeclaration(declarationTemplate, handler));
+    const std::uint64_t key = lineKey(wanted);
+    auto it = std::lower_bound(m_index.begin(), m_index.end(), std::make_pair(key, 0));
+    for (; it != m_index.end() && it->first == key; ++it)
+        if (platform::equalsNoCase(withoutSpaces(m_lines[static_cast<std::size_t>(it->second)]), wanted))
+            return it->second + 3;
+    return std::nullopt;
 }
 
 HandlerEdit editHandler(std::vector<std::string>& scriptLines, std::string_view declarationTemplate,

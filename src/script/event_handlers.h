@@ -8,6 +8,7 @@
 
 #include "script/list_files.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,14 +54,16 @@ std::optional<int> findHandler(const std::vector<std::string>& scriptLines,
                                std::string_view declarationTemplate, std::string_view handler);
 
 // The script's lines prepared for many handler searches (the compile's bindings): the same answers as
-// findHandler, each in constant time.
+// findHandler, each in logarithmic time. It keeps a hash per line (the lines must outlive it), so a
+// long script costs 16 bytes a line, not a copy of every line.
 class HandlerSearch {
 public:
     explicit HandlerSearch(const std::vector<std::string>& scriptLines);
     std::optional<int> find(std::string_view declarationTemplate, std::string_view handler) const;
 
 private:
-    std::unordered_map<std::string, int> m_first; // line without spaces, upper case -> first index
+    const std::vector<std::string>& m_lines;
+    std::vector<std::pair<std::uint64_t, int>> m_index; // hash of the line without spaces, upper case; index
 };
 
 // The edit action of an event row: moves to the handler, or appends a stub (an empty line, the

@@ -1,20 +1,11 @@
 // Extended controls: shapes, paint boxes, images, bevels, the timer, panels, notebooks and their pages,
 // radio groups. Registered after the studio's TPicture, which TImage uses.
+#include "script/control_member_rows.h"
 #include "script/standard_units.h"
 
 namespace script {
 
 using namespace decl;
-
-#define LMB_DRAG_PROPS                                                                                       \
-    prop("DragCursor", "TCursor"), prop("DragKind", "TDragKind"), prop("DragMode", "TDragMode")
-#define LMB_DRAG_EVENTS                                                                                      \
-    prop("OnDragDrop", "TDragDropEvent"), prop("OnDragOver", "TDragOverEvent"),                              \
-        prop("OnEndDock", "TEndDragEvent"), prop("OnEndDrag", "TEndDragEvent"),                              \
-        prop("OnStartDrag", "TStartDragEvent")
-#define LMB_MOUSE_EVENTS                                                                                     \
-    prop("OnMouseDown", "TMouseEvent"), prop("OnMouseMove", "TMouseMoveEvent"),                              \
-        prop("OnMouseUp", "TMouseEvent")
 
 static constexpr Decl kExtCtrls[] = {
     type("TShapeType", "(stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle)"),
@@ -164,10 +155,6 @@ static constexpr Decl kExtCtrls[] = {
     prop("OnEndDrag", "TEndDragEvent"),
     prop("OnStartDrag", "TStartDragEvent"),
 };
-
-#undef LMB_DRAG_PROPS
-#undef LMB_DRAG_EVENTS
-#undef LMB_MOUSE_EVENTS
 
 std::span<const Decl> extCtrlsUnit()
 {

@@ -1,22 +1,13 @@
 // Standard controls: group boxes, labels, edits, memos, combo boxes, buttons, check boxes, radio
 // buttons, list boxes and scroll bars. Each class gets the published properties of its library class;
 // those that TControl already declares (Align, Anchors, Enabled, ShowHint, Visible …) are inherited.
+#include "script/control_member_rows.h"
 #include "script/standard_units.h"
 
 namespace script {
 
 using namespace decl;
 
-// The drag properties and events that nearly every control publishes.
-#define LMB_DRAG_PROPS                                                                                       \
-    prop("DragCursor", "TCursor"), prop("DragKind", "TDragKind"), prop("DragMode", "TDragMode")
-#define LMB_DRAG_EVENTS                                                                                      \
-    prop("OnDragDrop", "TDragDropEvent"), prop("OnDragOver", "TDragOverEvent"),                              \
-        prop("OnEndDock", "TEndDragEvent"), prop("OnEndDrag", "TEndDragEvent"),                              \
-        prop("OnStartDrag", "TStartDragEvent")
-#define LMB_MOUSE_EVENTS                                                                                     \
-    prop("OnMouseDown", "TMouseEvent"), prop("OnMouseMove", "TMouseMoveEvent"),                              \
-        prop("OnMouseUp", "TMouseEvent")
 #define LMB_FOCUS_EVENTS                                                                                     \
     prop("OnEnter", "TNotifyEvent"), prop("OnExit", "TNotifyEvent"), prop("OnKeyDown", "TKeyEvent"),         \
         prop("OnKeyPress", "TKeyPressEvent"), prop("OnKeyUp", "TKeyEvent")
@@ -344,9 +335,6 @@ static constexpr Decl kStdCtrls[] = {
     LMB_FOCUS_EVENTS,
 };
 
-#undef LMB_DRAG_PROPS
-#undef LMB_DRAG_EVENTS
-#undef LMB_MOUSE_EVENTS
 #undef LMB_FOCUS_EVENTS
 
 std::span<const Decl> stdCtrlsUnit()

@@ -36,7 +36,10 @@ bool hasRealDisplay()
     return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty();
 }
 
-std::string titleBase() { return "Lumeni Zarerud " + platform::programVersion() + " - " + platform::loginName(); }
+std::string titleBase()
+{
+    return "Lumeni Zarerud " + platform::programVersion() + " - " + platform::loginName();
+}
 
 EarlyStartup runEarlyStartup(const std::vector<std::string>& args, std::FILE* out)
 {

@@ -4,10 +4,13 @@
 #include "platform/command_line.h"
 #include "platform/lang.h"
 #include "platform/temp_files.h"
+#include "shell/display_check.h"
 #include "shell/early_startup.h"
 #include "shell/main_form.h"
 #include "shell/startup.h"
 #include "shell/termination_signals.h"
+
+#include <optional>
 
 namespace {
 
@@ -25,7 +28,11 @@ int main(int argc, char** argv)
     shell::EarlyStartup early = shell::runEarlyStartup(args, stdout);
     if (early.exitCode) {
         if (early.commandLine.action == platform::StartAction::ShowUsage && shell::hasRealDisplay()) {
+            // The usage is on standard output already; a display that fails only costs the box.
+            std::optional<shell::DisplayFailureGuard> guard(
+                std::in_place, [] { platform::TemporaryFiles::instance().removeAll(); }, *early.exitCode);
             QApplication app(argc, argv);
+            guard.reset();
             // A termination signal closes the box, as it ends the studio.
             shell::quitOnTerminationSignals();
             shell::DesktopPrompter prompter;
@@ -40,7 +47,20 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Without a display Qt would abort; the studio ends in its own way, whatever the switches.
+    auto endWithoutDisplay = [&early] {
+        early.instance.reset();
+        platform::TemporaryFiles::instance().removeAll();
+    };
+    if (const std::string reason = shell::missingDisplayReason(); !reason.empty()) {
+        endWithoutDisplay();
+        shell::reportNoDisplay(reason);
+        return platform::kExitNoDisplay;
+    }
+    std::optional<shell::DisplayFailureGuard> guard(std::in_place, endWithoutDisplay,
+                                                    platform::kExitNoDisplay);
     shell::StudioApplication app(argc, argv);
+    guard.reset();
     shell::quitOnTerminationSignals();
     shell::HeadlessAwarePrompter prompter(!shell::hasRealDisplay());
     app.setPrompter(&prompter);

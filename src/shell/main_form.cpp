@@ -5,11 +5,14 @@
 #include "compile/compile_feature.h"
 #include "designer/design_form_feature.h"
 #include "editor/code_editor.h"
+#include "editor/editor_feature.h"
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
+#include "shell/floating_panels.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
+#include "shell/panel_title_bar.h"
 #include "shell/password_forms.h"
 #include "shell/project_settings_form.h"
 #include "shell/skins.h"
@@ -17,6 +20,8 @@
 #include "shell/status_bar.h"
 #include "shell/studio_icons.h"
 #include "shell/translate.h"
+#include "testrun/testrun_feature.h"
+#include "tools/tools_feature.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -53,6 +58,7 @@ QDockWidget* makeDock(QMainWindow* owner, const QString& name, const QString& ti
         layout->addWidget(content);
     }
     dock->setWidget(body);
+    dock->setTitleBarWidget(new PanelTitleBar(dock));
     return dock;
 }
 
@@ -81,6 +87,9 @@ TMainForm::TMainForm(Prompter& prompter, QWidget* parent) : QMainWindow(parent),
     }
 
     m_editor = new editor::CodeEditor(this);
+    setAccessibleTexts(m_editor, "Script",
+                       "The project's script. F1 opens the help on the word at the caret; the Edit menu is "
+                       "its context menu.");
     setCentralWidget(m_editor);
     m_status = new StudioStatusBar(this);
     setStatusBar(m_status);
@@ -127,6 +136,13 @@ void TMainForm::createFeatures()
     auto compile = std::make_unique<compile::CompileFeature>();
     m_compile = compile.get();
     m_features.push_back(std::move(compile));
+    auto testRun = std::make_unique<testrun::TestRunFeature>();
+    m_testRun = testRun.get();
+    m_features.push_back(std::move(testRun));
+    m_features.push_back(std::make_unique<tools::ToolsFeature>());
+    auto editorServices = std::make_unique<editor::EditorFeature>();
+    m_editorServices = editorServices.get();
+    m_features.push_back(std::move(editorServices));
     for (const auto& feature : m_features)
         feature->install(*this);
 }
@@ -200,6 +216,9 @@ void TMainForm::buildPanels()
     addDockWidget(Qt::LeftDockWidgetArea, m_pnlControls);
     addDockWidget(Qt::RightDockWidgetArea, m_pnlInspector);
     addDockWidget(Qt::BottomDockWidgetArea, m_pnlMessages);
+    m_floatingPanels = new FloatingPanels(this);
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages})
+        m_floatingPanels->watch(dock);
 
     struct Toggle {
         const char* action;
@@ -262,8 +281,12 @@ void TMainForm::updateEditorStatus()
 
 void TMainForm::setTestRunActive(bool on)
 {
+    const bool changed = on != m_testRunActive;
     m_testRunActive = on;
     m_editor->setReadOnly(on || m_compiling);
+    if (changed)
+        for (const auto& feature : m_features)
+            feature->testRunChanged(on);
     updateCommandStates();
 }
 
@@ -273,9 +296,16 @@ void TMainForm::updateCommandStates()
         feature->updateCommandStates();
 }
 
+void TMainForm::translateWindow(QWidget* window)
+{
+    TranslateForm(window);
+}
+
 int TMainForm::runDialog(QDialog& dialog)
 {
     const frame::DialogScope open(*this);
+    // A feature's dialog made on demand speaks the current language too.
+    TranslateForm(&dialog);
     return m_prompter.execDialog(dialog);
 }
 
@@ -343,6 +373,10 @@ void TMainForm::applySkin(const QString& name)
     m_themeColor = colors.dock;
     m_toolWindowColor = colors.toolWindow;
     setStyleSheet(skinStyleSheet(colors));
+    for (QDockWidget* dock : {m_pnlControls, m_pnlInspector, m_pnlMessages}) {
+        if (auto* bar = qobject_cast<PanelTitleBar*>(dock->titleBarWidget()))
+            bar->setColors(colors.toolWindow, readableTextOn(colors.toolWindow));
+    }
     for (const auto& feature : m_features)
         feature->themeChanged(colors.dock);
     update();
@@ -350,19 +384,27 @@ void TMainForm::applySkin(const QString& name)
 
 // --- Help ------------------------------------------------------------------------------------
 
+void TMainForm::showHelpPage(const QUrl& url)
+{
+    if (m_helpViewer)
+        m_helpViewer(url);
+    else
+        m_prompter.openUrl(url);
+}
+
 void TMainForm::helpContents()
 {
-    m_prompter.openUrl(m_help.contentsUrl());
+    showHelpPage(m_help.contentsUrl());
 }
 
 void TMainForm::helpTopic(int topic)
 {
-    m_prompter.openUrl(m_help.topicUrl(topic));
+    showHelpPage(m_help.topicUrl(topic));
 }
 
 void TMainForm::helpKeyword(const QString& word)
 {
-    m_prompter.openUrl(m_help.keywordUrl(word));
+    showHelpPage(m_help.keywordUrl(word));
 }
 
 void TMainForm::showHelpOf()

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "designer/design_form_window.h"
-#include "editor/editor_options.h"
 #include "frame/hints.h"
 #include "frame/studio_frame.h"
 #include "project/project_model.h"
@@ -33,6 +32,10 @@ class QToolBar;
 
 namespace editor {
 class CodeEditor;
+class EditorFeature;
+} // namespace editor
+namespace testrun {
+class TestRunFeature;
 }
 namespace compile {
 class CompileFeature;
@@ -43,6 +46,7 @@ class DesignFormFeature;
 
 namespace shell {
 
+class FloatingPanels;
 class MessagesPanel;
 class StudioStatusBar;
 class TFormPassword;
@@ -67,6 +71,7 @@ public:
     int runDialog(QDialog& dialog) override;
     QPoint newWindowPosition() const override;
     QString helpHint() const override { return m_helpHint; }
+    void translateWindow(QWidget* window) override;
     QMenu* menu(const QString& name) const override { return m_menus.value(name); }
     QAction* action(const QString& name) const override { return m_actions.value(name); }
     QAction* claimCommand(const QString& name) override;
@@ -90,6 +95,8 @@ public:
     void endWork() override;
     void updateCommandStates() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
+    void showHelpTopic(int topic) override { helpTopic(topic); }
+    void setHelpViewer(HelpViewer viewer) override { m_helpViewer = std::move(viewer); }
 
     // --- The current project --------------------------------------------------------------------
     const project::Project& currentProject() const { return m_project; }
@@ -111,7 +118,7 @@ public:
     void Save();
     void SaveAs();
     // Writes the project; an empty path asks for one. True when the file was written.
-    bool SaveProject(const QString& path);
+    bool SaveProject(const QString& path) override;
     // Replaces the project with the file's; true on success.
     bool LoadProject(const QString& path, bool addToRecent);
     void ProjectSettings();
@@ -122,6 +129,8 @@ public:
     designer::DesignFormWindow* designForm() const;
     bool Compile();
     QString composedScript() const;
+    // The test run feature (Run, Stop Running, Evaluate Constant, Parameters...).
+    testrun::TestRunFeature* testRun() const { return m_testRun; }
 
     // --- Re-open list ----------------------------------------------------------------------------
     void AddRecentFile(const QString& path);
@@ -158,12 +167,14 @@ public:
     HelpSystem& help() { return m_help; }
     void showHelpOf();
     void helpContents();
-    void helpTopic(int topic);
+    void helpTopic(int topic) override;
     void helpKeyword(const QString& word);
+    // A page of the help folder, in the help window once a feature set one.
+    void showHelpPage(const QUrl& url);
 
     // --- Parts, for the tests and the other windows ----------------------------------------------
     editor::CodeEditor* codeEditor() const { return m_editor; }
-    editor::EditorOptions& editorOptions() { return m_editorOptions; }
+    editor::EditorFeature* editorServices() const { return m_editorServices; }
     StudioStatusBar* studioStatusBar() const { return m_status; }
     MessagesPanel* messages() const { return m_messages; }
     QToolBar* toolbar(int number) const; // 1 … 6
@@ -228,6 +239,7 @@ private:
 
     Prompter& m_prompter;
     HelpSystem m_help;
+    HelpViewer m_helpViewer;
 
     // Windows and panels.
     editor::CodeEditor* m_editor = nullptr;
@@ -243,11 +255,14 @@ private:
     TFormSetProjectPassword* m_formSetPassword = nullptr;
     TSelectForm* m_selectForm = nullptr;
     TLangWarn* m_langWarn = nullptr;
+    FloatingPanels* m_floatingPanels = nullptr;
 
     // The features, in the order they are installed.
     std::vector<std::unique_ptr<frame::Feature>> m_features;
     designer::DesignFormFeature* m_designer = nullptr;
     compile::CompileFeature* m_compile = nullptr;
+    testrun::TestRunFeature* m_testRun = nullptr;
+    editor::EditorFeature* m_editorServices = nullptr;
     ScriptComposer m_composeScript;
 
     struct PendingDockSize {
@@ -287,8 +302,6 @@ private:
     project::Project m_project;
     int m_compressionIndex = 1;
     QStringList m_recent;
-
-    editor::EditorOptions m_editorOptions;
 };
 
 } // namespace shell

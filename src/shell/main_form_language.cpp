@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 #include <filesystem>
 
@@ -23,7 +27,49 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QIcon flagIcon(const fs::path& languageFile)
+// A language item's picture: a place for the check mark, then the flag. The check is part of the
+// picture (the On state), so the current language shows a check beside its flag; the style would only
+// frame the flag of a checked item that has a picture.
+constexpr int kCheckWidth = 14;
+constexpr QSize kFlag(20, 14);
+constexpr QSize kItemPicture(kCheckWidth + kFlag.width(), 16);
+
+QPixmap itemPicture(const QPixmap& flag, const QColor* check, qreal dpr)
+{
+    QPixmap pm(kItemPicture * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize fitted = flag.size().scaled(kFlag, Qt::KeepAspectRatio);
+    p.drawPixmap(QRect(QPoint(kCheckWidth + (kFlag.width() - fitted.width()) / 2,
+                              (kItemPicture.height() - fitted.height()) / 2),
+                       fitted),
+                 flag);
+    if (check) {
+        p.setPen(QPen(*check, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF path[] = {{2.5, 8.0}, {5.5, 11.5}, {11.0, 3.5}};
+        p.drawPolyline(path, 3);
+    }
+    return pm;
+}
+
+QIcon languageIcon(const QPixmap& flag, const QPalette& palette)
+{
+    const QColor ink = palette.color(QPalette::Active, QPalette::WindowText);
+    const QColor highlighted = palette.color(QPalette::Active, QPalette::HighlightedText);
+    QIcon icon;
+    for (qreal dpr : {1.0, 2.0}) {
+        icon.addPixmap(itemPicture(flag, nullptr, dpr), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(itemPicture(flag, &ink, dpr), QIcon::Normal, QIcon::On);
+        icon.addPixmap(itemPicture(flag, nullptr, dpr), QIcon::Active, QIcon::Off);
+        icon.addPixmap(itemPicture(flag, &highlighted, dpr), QIcon::Active, QIcon::On);
+    }
+    return icon;
+}
+
+QPixmap flagOf(const fs::path& languageFile)
 {
     const fs::path bmp = platform::languageFlag(languageFile);
     if (!bmp.empty()) {
@@ -33,11 +79,44 @@ QIcon flagIcon(const fs::path& languageFile)
             // The bottom-left pixel's colour is the transparent one.
             QPixmap pm = QPixmap::fromImage(image);
             pm.setMask(pm.createMaskFromColor(image.pixelColor(0, image.height() - 1)));
-            return QIcon(pm);
+            return pm;
         }
     }
-    return QIcon(noFlagPixmap());
+    // The built-in language has a flag of the program's own.
+    if (QString::fromStdString(languageFile.stem().string()).compare("English", Qt::CaseInsensitive) == 0)
+        return englishFlagPixmap();
+    return noFlagPixmap();
 }
+
+// The Language menu's items are wider than a menu's square icons: room for the check and the flag.
+// A checked item is drawn as an unchecked one showing its checked picture, so no frame is drawn
+// around it.
+class LanguageMenuStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return kItemPicture.width();
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && item->checked && !item->icon.isNull()) {
+            QStyleOptionMenuItem plain(*item);
+            plain.checked = false;
+            const QIcon::Mode mode = !(item->state & State_Enabled)   ? QIcon::Disabled
+                                     : (item->state & State_Selected) ? QIcon::Active
+                                                                      : QIcon::Normal;
+            const qreal dpr = widget ? widget->devicePixelRatio() : 1.0;
+            plain.icon = QIcon(item->icon.pixmap(kItemPicture, dpr, mode, QIcon::On));
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -45,10 +124,16 @@ void TMainForm::buildLanguageMenu()
 {
     QMenu* menu = m_menus.value("Language1");
     menu->clear();
+    if (!menu->findChild<LanguageMenuStyle*>()) {
+        auto* style = new LanguageMenuStyle;
+        style->setParent(menu);
+        menu->setStyle(style);
+    }
     auto* group = new QActionGroup(menu);
     group->setExclusive(true);
+    const QPalette palette = menu->palette();
     if (m_languageFiles.isEmpty()) {
-        QAction* a = menu->addAction(QIcon(noFlagPixmap()), "English");
+        QAction* a = menu->addAction(languageIcon(englishFlagPixmap(), palette), "English");
         a->setCheckable(true);
         a->setChecked(m_languageName.compare("English", Qt::CaseInsensitive) == 0);
         setHint(a, lang("SETLANGTO", {"English"}));
@@ -60,7 +145,7 @@ void TMainForm::buildLanguageMenu()
         const QString name = QString::fromStdString(platform::readLanguageInfo(file).name);
         if (name.isEmpty())
             continue;
-        QAction* a = menu->addAction(flagIcon(file), name);
+        QAction* a = menu->addAction(languageIcon(flagOf(file), palette), name);
         a->setCheckable(true);
         a->setData(i);
         a->setChecked(name.compare(m_languageName, Qt::CaseInsensitive) == 0);
@@ -110,6 +195,11 @@ void TMainForm::LoadLanguage(const QString& path)
         QAction* item = i == 0 ? action("MainMenu1") : action(barItems[i]);
         item->setText(bar->windowTitle());
     }
+    // The menu bar sits in the first toolbar (QMainWindow::menuBar() would make a new one).
+    if (auto* bar = m_toolbars[0]->findChild<QMenuBar*>("TBXMainMenu"))
+        bar->setAccessibleName(m_toolbars[0]->windowTitle());
+    m_status->retranslate();
+
     QAction* options = action("InspectorOptions1");
     options->setText(lang("SOBJINSPOPT"));
     setHint(options, lang("SOBJINSPOPT"));

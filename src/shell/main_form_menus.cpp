@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 namespace shell {
@@ -288,7 +289,7 @@ void TMainForm::buildHelpMenu()
     topic(addItem(pascal, "UsingCOM1", "Using COM Automation objects", QString(), QString()), 5);
     topic(addItem(pascal, "AccessingAutomation1", "Accessing Automation objects", QString(), QString()), 356);
     auto document = [this](QAction* a, const QString& name) {
-        connect(a, &QAction::triggered, this, [this, name] { m_prompter.openUrl(m_help.documentUrl(name)); });
+        connect(a, &QAction::triggered, this, [this, name] { showHelpPage(m_help.documentUrl(name)); });
     };
     document(addItem(extra, "VCLHelp1", "Lumeni Zarerud VCL Help", QString(), QString()), "VCLHelp");
     document(addItem(extra, "MCIStrings1", "MCI String Commands Contents", QString(), QString()), "MciStr");
@@ -300,8 +301,12 @@ void TMainForm::buildHelpMenu()
     m_questionEdit = new QLineEdit(this);
     m_questionEdit->setObjectName("QuestionEdit");
     m_questionEdit->setMinimumWidth(180);
+    setAccessibleTexts(m_questionEdit, "Search the help",
+                       "Type a question or a word and press Enter to search the help");
     auto* question = new QWidgetAction(this);
     question->setObjectName("TBXEditItem1");
+    // The menu shows the field, not the text; the text names the item for screen readers.
+    question->setText("Search the help");
     question->setDefaultWidget(m_questionEdit);
     extra->addAction(question);
     m_actions.insert("TBXEditItem1", question);
@@ -368,6 +373,15 @@ void TMainForm::buildToolbars()
     add(4, {"Contents1", "TBXItem3", "About1"});
     add(5, {"PasswordProtect1", "EmbeddedFiles1", "TBXItem18", "TBXItem104"});
     add(6, {"TBXItem39", "TBXItem41", "TBXItem42"});
+
+    // The menu bar is the first toolbar's content: it takes that toolbar's caption as its name.
+    if (auto* bar = menuBar->findChild<QMenuBar*>("TBXMainMenu"))
+        bar->setAccessibleName(menuBar->windowTitle());
+    // A toolbar too narrow for its commands shows the rest behind a button of its own.
+    for (QToolBar* bar : m_toolbars) {
+        if (auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly))
+            setAccessibleTexts(more, "More commands", "Shows the commands of this toolbar that do not fit");
+    }
 
     addToolBar(Qt::TopToolBarArea, m_toolbars[0]);
     addToolBarBreak(Qt::TopToolBarArea);

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -52,6 +54,30 @@ public:
 private:
     TMess& m_mess;
     StudioStatusBar& m_status;
+};
+
+// Passes progress on, and runs `start` before the first text: the work's window appears only once
+// the steps that may ask the user something are behind it.
+class ProgressGate : public project::Progress {
+public:
+    ProgressGate(project::Progress& next, std::function<void()> start)
+        : m_next(next), m_start(std::move(start))
+    {}
+    void setText(const std::string& text) override
+    {
+        if (m_start)
+            std::exchange(m_start, nullptr)();
+        m_next.setText(text);
+    }
+    void setPercent(int percent) override
+    {
+        if (!m_start)
+            m_next.setPercent(percent);
+    }
+
+private:
+    project::Progress& m_next;
+    std::function<void()> m_start;
 };
 
 fs::path tmpAppDir()
@@ -268,21 +294,7 @@ bool TMainForm::SaveProject(const QString& path)
     bool started = false;
     // The progress window appears once the compile has passed.
     SaveLoadProgress progress(*mess, *m_status);
-    struct StartOnFirstText : project::Progress {
-        std::function<void()> start;
-        project::Progress* next = nullptr;
-        void setText(const std::string& t) override
-        {
-            if (start) {
-                start();
-                start = nullptr;
-            }
-            next->setText(t);
-        }
-        void setPercent(int p) override { next->setPercent(p); }
-    } gate;
-    gate.next = &progress;
-    gate.start = [&] {
+    ProgressGate gate(progress, [&] {
         started = true;
         mess->start(path, lang("SCOMPILING"));
         if (disable)
@@ -290,7 +302,7 @@ bool TMainForm::SaveProject(const QString& path)
         m_editor->setReadOnly(true);
         for (const auto& feature : m_features)
             feature->setWindowsHidden(true);
-    };
+    });
 
     const bool ok = project::SaveProject(m_project, path.toStdString(), options, m_prompter, gate);
 
@@ -323,10 +335,16 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
     const frame::WorkScope working(*this);
 
     TMess* mess = progressWindow();
-    mess->start(path, "Please Wait...");
     disableWhileWorking();
     m_messages->clear();
-    SaveLoadProgress progress(*mess, *m_status);
+    // The progress window appears with the reader's first text, after the password prompt: the
+    // prompt is the only window while it asks.
+    SaveLoadProgress shown(*mess, *m_status);
+    bool started = false;
+    ProgressGate progress(shown, [&] {
+        started = true;
+        mess->start(path, "Please Wait...");
+    });
     project::LoadOptions options;
     options.tmpAppDir = tmpAppDir();
     std::optional<project::Project> loaded;
@@ -342,8 +360,10 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
         loaded.reset();
         m_prompter.message(lang("SERORLOADINGPROJ", {path}), lang("SERROR"), MessageIcon::Error);
     }
-    mess->finish();
-    m_status->hideProgress();
+    if (started) {
+        mess->finish();
+        m_status->hideProgress();
+    }
     setEnabled(true);
 
     if (!loaded) {
@@ -518,6 +538,8 @@ void TMainForm::afterShow(const QString& firstArgument)
     activateWindow();
     for (const auto& feature : m_features)
         feature->raiseWindows();
+    for (const auto& feature : m_features)
+        feature->started(m_openedFromCommandLine);
 }
 
 } // namespace shell

@@ -11,6 +11,7 @@
 #include "platform/system_folders.h"
 #include "platform/text_encoding.h"
 #include "shell/early_startup.h"
+#include "shell/floating_panels.h"
 #include "shell/main_form.h"
 #include "shell/status_bar.h"
 #include "shell/translate.h"
@@ -124,8 +125,6 @@ void TMainForm::readCreationSettings()
     m_helpHint = lang("SFORHELPPRESSF1");
     m_status->setPanelText(0, m_helpHint);
 
-    m_editorOptions = editor::EditorOptions::load(editor::editorOptionsReadPath(platform::sourceDir()));
-    m_editorOptions.applyTo(*m_editor);
     // Text of projects made on Windows that is not UTF-8 is read in this code page from now on.
     platform::setAnsiCodePage(st::ansiCodePageSetting());
 
@@ -265,7 +264,6 @@ void TMainForm::restoreLayouts()
         if (area != dockWidgetArea(dock) && !l.floating)
             addDockWidget(area, dock);
         if (l.floating) {
-            dock->setFloating(true);
             QRect wanted(l.floatingX, l.floatingY, std::max(80, l.floatingWidth), std::max(60, l.height));
             // A panel keeps to the desktop, and one stored on a screen that is gone comes back
             // where it can be seen.
@@ -274,7 +272,7 @@ void TMainForm::restoreLayouts()
                 if (!QGuiApplication::screenAt(wanted.topLeft() + QPoint(20, 10)))
                     wanted.moveTopLeft(primary->availableGeometry().topLeft() + QPoint(40, 40));
             }
-            dock->setGeometry(wanted);
+            m_floatingPanels->restoreFloating(dock, wanted);
         } else {
             dock->setFloating(false);
             // Sizes take effect once the window has its layout, at the first display.
@@ -377,7 +375,7 @@ void TMainForm::restorePosition()
 void TMainForm::writeClosingSettings()
 {
     // In the order of the closing steps; an error ends the sequence, except for the files whose
-    // failures are ignored (Editor.opt), after which the remaining values are still written.
+    // failures are ignored (the features' files), after which the remaining values are still written.
     platform::Registry::Batch batch(platform::Registry::currentUser());
     try {
         st::general::Skin.write(qstd(m_skin));
@@ -391,10 +389,6 @@ void TMainForm::writeClosingSettings()
         st::RecentFiles recent;
         recent.setItems(std::move(items));
         recent.save();
-        try {
-            m_editorOptions.save(editor::editorOptionsWritePath(platform::sourceDir()));
-        } catch (...) {
-        }
 
         const Qt::WindowStates s = windowState();
         st::position::State.write(s & Qt::WindowMaximized ? 2 : (s & Qt::WindowMinimized ? 1 : 0));

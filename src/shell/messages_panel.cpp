@@ -32,6 +32,9 @@ MessagesPanel::MessagesPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    setAccessibleTexts(m_list, "Messages",
+                       "Messages of the compiler and of the running project. Enter or a double click shows "
+                       "the message's line in the script; the context menu saves or clears the list.");
     layout->addWidget(m_list);
 
     m_menu = new QMenu(this);
@@ -48,7 +51,8 @@ MessagesPanel::MessagesPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     connect(m_viewSource, &QAction::triggered, this, &MessagesPanel::viewSource);
     connect(m_save, &QAction::triggered, this, &MessagesPanel::saveMessages);
     connect(m_clear, &QAction::triggered, this, &MessagesPanel::clear);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { viewSource(); });
+    // A double click, or Enter from the keyboard.
+    connect(m_list, &QTreeWidget::itemActivated, this, [this] { viewSource(); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         updateMenu();
         m_menu->popup(m_list->viewport()->mapToGlobal(pos));

@@ -4,6 +4,7 @@
 
 #include "frame/prompter.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace shell {
@@ -15,6 +16,15 @@ using frame::FileDialogRequest;
 using frame::lang;
 using frame::MessageIcon;
 using frame::Prompter;
+
+// Sets up a message box of the studio: caption, text, icon and buttons, and a width that shows the
+// whole caption in the title bar (a box sizes itself by its text only, and the window manager cuts a
+// longer title short).
+void prepareMessageBox(QMessageBox& box, const QString& text, const QString& caption, MessageIcon icon,
+                       BoxButtons buttons);
+// The width a title bar needs for `caption`: the text in the bold title font, the window's icon and
+// its buttons.
+int titleBarWidth(const QString& caption);
 
 class DesktopPrompter : public Prompter {
 public:

@@ -2,6 +2,8 @@
 // width minus panels 1 to 4 minus 15) holds whenever the window is resized.
 #include "shell/status_bar.h"
 
+#include "frame/hints.h"
+#include "frame/prompter.h"
 #include "shell/studio_icons.h"
 
 #include <QHBoxLayout>
@@ -14,6 +16,9 @@ namespace shell {
 namespace {
 
 constexpr std::array<int, StudioStatusBar::kPanels> kWidths{0, 190, 90, 80, 80};
+// Each panel's name and purpose, "name|description".
+constexpr std::array<const char*, StudioStatusBar::kPanels> kPurposeKeys{
+    "SPANELHINT", "SPANELPROGRESS", "SPANELLINE", "SPANELCOLUMN", "SPANELMODE"};
 
 } // namespace
 
@@ -21,6 +26,9 @@ StudioStatusBar::StudioStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName("StatusBar1");
     setSizeGripEnabled(true);
+    frame::setAccessibleTexts(this, "Status bar",
+                              "Hints, the progress of long work, the line and column of the caret, and "
+                              "whether the script is read only");
 
     m_panel0 = new QWidget(this);
     auto* row = new QHBoxLayout(m_panel0);
@@ -47,7 +55,23 @@ StudioStatusBar::StudioStatusBar(QWidget* parent) : QStatusBar(parent)
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(true);
     m_progress->hide();
+    frame::setAccessibleTexts(m_progress, "Progress");
     placeProgress();
+    retranslate();
+}
+
+void StudioStatusBar::retranslate()
+{
+    for (int i = 0; i < kPanels; ++i)
+        describePanel(i);
+}
+
+void StudioStatusBar::describePanel(int panel)
+{
+    const QString purpose = frame::lang(kPurposeKeys[panel]);
+    QLabel* label = m_panels[panel];
+    label->setAccessibleName(label->text().isEmpty() ? frame::shortHint(purpose) : label->text());
+    label->setAccessibleDescription(frame::longHint(purpose));
 }
 
 QString StudioStatusBar::panelText(int panel) const
@@ -66,6 +90,7 @@ void StudioStatusBar::setPanelText(int panel, const QString& text)
         return;
     QLabel* label = m_panels[panel];
     label->setText(text);
+    describePanel(panel);
     // The caret and read-only panels grow to the longest text a language gives them, and keep
     // that width, so that they neither clip nor jump while the caret moves.
     if (panel >= 2) {

@@ -1,6 +1,8 @@
 // The main window's status bar: five panels (0 hints and progress texts with an optional icon,
 // 1 the progress bar and short results, 2 "Line : %d", 3 "Col : %d", 4 "Read only") and the
 // progress bar inside panel 1, placed at its left edge and 5 pixels narrower than the panel.
+// For a screen reader each panel is named by what it shows, or by what it is for while it is empty,
+// and described by its purpose.
 #pragma once
 
 #include "frame/studio_frame.h"
@@ -35,12 +37,15 @@ public:
     void showProgress(const QString& prefix, int percent) override;
     void setProgress(int percent);
     void hideProgress() override;
+    // The panels' names and descriptions for screen readers, in the current language.
+    void retranslate();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeProgress();
+    void describePanel(int panel);
 
     std::array<QLabel*, kPanels> m_panels{};
     QLabel* m_iconLabel = nullptr;

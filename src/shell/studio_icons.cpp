@@ -2,6 +2,7 @@
 #include "shell/studio_icons.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -371,11 +372,30 @@ QPixmap render(const Painter& paint, int size)
     return pm;
 }
 
+// A disabled command's picture: grey, and mostly see-through, so it sinks into whatever background
+// the skin gives the toolbar (the style's own greying turns icons light, which shines on a dark one).
+QPixmap dimmed(const QPixmap& pm)
+{
+    QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            const int grey = qGray(c);
+            line[x] = qRgba(grey, grey, grey, qAlpha(c) * 35 / 100);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 QIcon iconFrom(const Painter& paint)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(render(paint, size));
+    for (int size : {16, 24, 32, 48}) {
+        const QPixmap pm = render(paint, size);
+        icon.addPixmap(pm);
+        icon.addPixmap(dimmed(pm), QIcon::Disabled);
+    }
     return icon;
 }
 
@@ -433,6 +453,33 @@ QPixmap noFlagPixmap()
     p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 1));
     p.drawLine(QPointF(1, 1), QPointF(19, 13));
     p.drawLine(QPointF(19, 1), QPointF(1, 13));
+    return pm;
+}
+
+QPixmap englishFlagPixmap()
+{
+    // The crosses of the united flag on its blue field, drawn on a 20 x 14 grid.
+    QPixmap pm(20, 14);
+    pm.fill(QColor(0x01, 0x21, 0x69));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor red(0xc8, 0x10, 0x2e);
+    const QRectF field(0, 0, 20, 14);
+    p.setClipRect(field);
+    p.setPen(QPen(Qt::white, 3.2));
+    p.drawLine(field.topLeft(), field.bottomRight());
+    p.drawLine(field.topRight(), field.bottomLeft());
+    p.setPen(QPen(red, 1.1));
+    // The red diagonals sit off the white ones' middle, turning about the centre.
+    p.drawLine(QPointF(0, -0.6), QPointF(10, 6.4));
+    p.drawLine(QPointF(10, 7.6), QPointF(20, 14.6));
+    p.drawLine(QPointF(20, 0.6), QPointF(10, 7.6));
+    p.drawLine(QPointF(10, 6.4), QPointF(0, 13.4));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRectF(8, 0, 4, 14), Qt::white);
+    p.fillRect(QRectF(0, 5, 20, 4), Qt::white);
+    p.fillRect(QRectF(9, 0, 2, 14), red);
+    p.fillRect(QRectF(0, 6, 20, 2), red);
     return pm;
 }
 

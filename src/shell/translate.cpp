@@ -43,10 +43,17 @@ struct Texts {
     std::function<void(const QString&)> setCaption;
     QObject* hintHolder = nullptr; // null: no hint
     std::function<void(const QString&)> afterHint;
+    QWidget* describedPart = nullptr; // its accessible description is translated too
 };
 
 std::optional<Texts> textsOf(QObject* o)
 {
+    if (auto* w = qobject_cast<QWidget*>(o); w && hasAccessibleCaption(w))
+        return Texts{[w] { return w->accessibleName(); },
+                     [w](const QString& t) { w->setAccessibleName(t); },
+                     nullptr,
+                     {},
+                     w};
     if (auto* menu = qobject_cast<QMenu*>(o))
         return Texts{[menu] { return menu->title(); },
                      [menu](const QString& t) { menu->setTitle(t); },
@@ -116,6 +123,12 @@ void translateOne(QObject* o, const platform::IniFile& ini, const std::string& s
                 texts->afterHint(nextHint);
         }
     }
+    if (QWidget* part = texts->describedPart) {
+        const QString description = part->accessibleDescription();
+        const QString next = read(ini, section, name + ".description", description);
+        if (next != description)
+            part->setAccessibleDescription(next);
+    }
 }
 
 void collect(QObject* parent, std::vector<std::pair<QString, QString>>& out)
@@ -130,6 +143,9 @@ void collect(QObject* parent, std::vector<std::pair<QString, QString>>& out)
                     out.emplace_back(child->objectName(), caption);
                 if (texts->hintHolder && !hintOf(texts->hintHolder).isEmpty())
                     out.emplace_back(child->objectName() + ".hint", hintOf(texts->hintHolder));
+                if (texts->describedPart && !texts->describedPart->accessibleDescription().isEmpty())
+                    out.emplace_back(child->objectName() + ".description",
+                                     texts->describedPart->accessibleDescription());
             }
         }
         collect(child, out);

@@ -4,7 +4,9 @@
 //
 // What counts as a caption: the text of buttons, check boxes, radio buttons and labels, the title
 // of group boxes, menus, dockable panels and file dialogs, the text of tab pages and of menu and
-// toolbar actions. Edits, lists and panels are not translated.
+// toolbar actions, and the accessible name of a part named for screen readers
+// (frame::setAccessibleTexts), whose description is translated under name + ".description". The
+// content of edits, lists and panels is not translated.
 #pragma once
 
 #include "frame/hints.h"
@@ -23,9 +25,11 @@ class IniFile;
 namespace shell {
 
 using frame::DialogTitle;
+using frame::hasAccessibleCaption;
 using frame::hintOf;
 using frame::isNotTranslated;
 using frame::longHint;
+using frame::setAccessibleTexts;
 using frame::setHint;
 using frame::setNotTranslated;
 using frame::shortHint;

@@ -493,6 +493,7 @@ class TCustomListBox : TWinControl abstract
   public ExtendedSelect: Boolean = True
   public IntegralHeight: Boolean = False
   public ItemHeight: Integer = 16
+  public ItemIndex: Integer = -1  # not stored: the item the user picked while the form runs
   public Items: TStrings
   public MultiSelect: Boolean = False
   public ParentColor: Boolean = False

@@ -338,6 +338,26 @@ class TSynEditKeyStroke : TCollectionItem
 
 class TSynEditKeyStrokes : TCollection items=TSynEditKeyStroke
 
+# The script highlighter's colours and styles, one attribute per kind of text.
+class TSynHighlighterAttributes : TPersistent
+  published Background: TColor
+  published Foreground: TColor
+  published Style: TFontStyles
+  init Background = clNone, Foreground = clNone, Style = []
+
+class TSynPasSynAttributes : TPersistent
+  published AsmAttri: TSynHighlighterAttributes
+  published CommentAttri: TSynHighlighterAttributes
+  published DirectiveAttri: TSynHighlighterAttributes
+  published IdentifierAttri: TSynHighlighterAttributes
+  published KeyAttri: TSynHighlighterAttributes
+  published NumberAttri: TSynHighlighterAttributes
+  published StringAttri: TSynHighlighterAttributes
+  published SymbolAttri: TSynHighlighterAttributes
+  init CommentAttri.Foreground = clGreen, CommentAttri.Style = [fsItalic], DirectiveAttri.Foreground = clTeal,
+       KeyAttri.Foreground = clNavy, KeyAttri.Style = [fsBold], NumberAttri.Foreground = clPurple,
+       StringAttri.Foreground = clBlue
+
 class TSynEditorOptionsContainer : TComponent streamed
   published Options: TSynEditorOptions = [eoAutoIndent, eoDragDropEditing, eoDropFiles, eoGroupUndo,
             eoScrollPastEol, eoShowScrollHint, eoSmartTabDelete, eoSmartTabs, eoTabsToSpaces]
@@ -357,6 +377,7 @@ class TSynEditorOptionsContainer : TComponent streamed
   published SelectedColor: TSynSelectedColor
   published TabWidth: Integer = 8
   published Keystrokes: TSynEditKeyStrokes
+  published Highlighter: TSynPasSynAttributes
   init Font.Name = 'Courier New', Font.Height = -13
 )TABLE";
 }

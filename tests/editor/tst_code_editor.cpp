@@ -1,6 +1,7 @@
 // The script editor: its lines as the project's code lines, the error line painting, the status
 // it reports, and files dropped on it.
 #include "editor/code_editor.h"
+#include "editor/text_search.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -21,6 +22,9 @@ private slots:
     void errorMarkDroppedWithoutRepaintKeepsThePaint();
     void caretAndReadOnlyStatus();
     void droppedFilesAreHandedOver();
+    void bookmarksFollowTheirLines();
+    void bookmarkKeys();
+    void keysAUserWouldNotExpectAndReservedKeysAreUnbound();
 };
 
 namespace {
@@ -178,6 +182,107 @@ void TestCodeEditor::droppedFilesAreHandedOver()
     QCOMPARE(dropped.first().first().toStringList(), (QStringList{a, b}));
     // The paths are not pasted into the script.
     QCOMPARE(e.lines(), QStringList{"keep"});
+}
+
+void TestCodeEditor::bookmarksFollowTheirLines()
+{
+    CodeEditor e;
+    e.setLines({"one", "two", "three", "four"});
+    QVERIFY(e.setBookmark(0, 2, 3));
+    QVERIFY(e.setBookmark(9, 4, 1));
+    // Refused: a number beyond 9, lines outside the text.
+    QVERIFY(!e.setBookmark(10, 1, 1));
+    QVERIFY(!e.setBookmark(-1, 1, 1));
+    QVERIFY(!e.setBookmark(3, 0, 1));
+    QVERIFY(!e.setBookmark(3, 5, 1));
+    QVERIFY(!e.isBookmarkSet(3));
+    // Shown in the gutter, on their lines.
+    QVERIFY(e.markersAtLine(1) & (1 << 2));
+    QVERIFY(e.markersAtLine(3) & (1 << 11));
+
+    // Lines inserted above move them; a replacing run over the line keeps them.
+    e.setCaret(1, 1);
+    e.insert("new\n");
+    QCOMPARE(e.bookmarkLine(0), 3);
+    QCOMPARE(e.bookmarkLine(9), 5);
+    editor::SearchOptions o;
+    o.replace = o.entireScope = true;
+    editor::searchReplace(e, "t", "TT", o);
+    QCOMPARE(e.bookmarkLine(0), 3);
+
+    // As the project keeps them, and back.
+    const project::Bookmarks marks = e.bookmarks();
+    QCOMPARE(marks[0], (project::Bookmark{3, 3}));
+    QCOMPARE(marks[9], (project::Bookmark{1, 5}));
+    QVERIFY(!marks[1].isSet());
+    CodeEditor other;
+    other.setLines(e.lines());
+    project::Bookmarks withOutside = marks;
+    withOutside[4] = {1, 40}; // a line the text does not have
+    withOutside[5] = {-1, 2}; // half set: not applied
+    other.setBookmarks(withOutside);
+    QCOMPARE(other.bookmarks(), marks);
+    QVERIFY(other.gotoBookmark(0));
+    QCOMPARE(other.caretLine(), 3);
+    QCOMPARE(other.caretColumn(), 3);
+    QVERIFY(!other.gotoBookmark(4));
+
+    // New text drops them.
+    other.setLines({"x"});
+    QVERIFY(!other.isBookmarkSet(0));
+    QCOMPARE(other.markersAtLine(0), 0u);
+}
+
+void TestCodeEditor::bookmarkKeys()
+{
+    CodeEditor e;
+    e.setLines({"a", "bb", "ccc"});
+    e.show();
+    QSignalSpy toggled(&e, &CodeEditor::bookmarkToggled);
+    e.setCaret(2, 2);
+    // Ctrl+Shift+3 as a US keyboard reports it: the shifted symbol.
+    QTest::keyClick(&e, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(e.bookmarkLine(3), 2);
+    QCOMPARE(toggled.count(), 1);
+    e.setCaret(3, 1);
+    QTest::keyClick(&e, Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(e.caretLine(), 2);
+    QCOMPARE(e.caretColumn(), 2);
+    // Toggling on the same line clears it.
+    QTest::keyClick(&e, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!e.isBookmarkSet(3));
+    QCOMPARE(toggled.count(), 2);
+    QCOMPARE(e.lines(), (QStringList{"a", "bb", "ccc"}));
+}
+
+void TestCodeEditor::keysAUserWouldNotExpectAndReservedKeysAreUnbound()
+{
+    CodeEditor e;
+    e.setLines({"first", "second"});
+    e.show();
+    const QList<int> bound = e.boundKeys();
+    for (int key : editor::unexpectedDefaultKeys())
+        QVERIFY2(!bound.contains(key), qPrintable(QKeySequence(key).toString()));
+    e.setCaret(2, 1);
+    QTest::keyClick(&e, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(&e, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(e.lines(), (QStringList{"first", "second"}));
+
+    // The studio's menus take their keys from the editor, also after new bindings are applied.
+    const int ctrlZ = editor::combinedKey(Qt::ControlModifier, Qt::Key_Z);
+    const int ctrlJ = editor::combinedKey(Qt::ControlModifier, Qt::Key_J);
+    QVERIFY(e.boundKeys().contains(ctrlZ));
+    e.setReservedKeys({ctrlZ});
+    QVERIFY(!e.boundKeys().contains(ctrlZ));
+    e.applyKeystrokes({});
+    QVERIFY(!e.boundKeys().contains(ctrlZ));
+    QVERIFY(e.boundKeys().contains(ctrlJ));
+
+    // A studio command's key is handed over instead of typed.
+    QSignalSpy commands(&e, &CodeEditor::studioCommand);
+    QTest::keyClick(&e, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(commands.count(), 1);
+    QCOMPARE(commands.first().first().toInt(), int(editor::kTemplateCompletionCommand));
 }
 
 QTEST_MAIN(TestCodeEditor)

@@ -1,12 +1,14 @@
 // Editor.opt: the options object in text form, read back, applied to the editor, and kept when the
 // file is damaged.
 #include "editor/code_editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_options.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
 #include "vcl/component.h"
 
 #include <QTest>
+#include <Qsci/qscicommand.h>
 
 using editor::EditorOptions;
 
@@ -16,6 +18,9 @@ private slots:
     void savedOptionsReadBackAndApply();
     void damagedOrMissingFileGivesTheBuiltInOptions();
     void unwritableInstallFolderUsesThePerUserFolder();
+    void templateKeyIsAddedOnReadingAndLeftOutOfTheFile();
+    void storedShortCuts_data();
+    void storedShortCuts();
 };
 
 void TestEditorOptions::savedOptionsReadBackAndApply()
@@ -87,6 +92,64 @@ void TestEditorOptions::unwritableInstallFolderUsesThePerUserFolder()
     QCOMPARE(failed, 0);
     QVERIFY(std::filesystem::exists(user));
     std::filesystem::permissions(install, std::filesystem::perms::owner_all);
+}
+
+void TestEditorOptions::templateKeyIsAddedOnReadingAndLeftOutOfTheFile()
+{
+    lmbtest::TempHome home;
+    const int ctrlJ = editor::combinedKey(Qt::ControlModifier, Qt::Key_J);
+    const int ctrlAltT = editor::combinedKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T);
+    EditorOptions options;
+    QList<editor::KeyStroke> strokes = editor::readKeystrokes(options.container());
+    QCOMPARE(strokes, (QList<editor::KeyStroke>{{editor::kTemplateCompletionCommand, ctrlJ, 0}}));
+    strokes.append({QsciCommand::LineTranspose, ctrlAltT, 0}); // the user's own binding
+    editor::writeKeystrokes(options.container(), strokes);
+
+    const auto file = home.root() / "Editor.opt";
+    QVERIFY(options.save(file));
+    // The file holds the user's binding only; the options in memory still bind Ctrl+J.
+    const std::string text = lmbtest::readFile(file);
+    QVERIFY2(text.find("ShortCut = 16458") == std::string::npos, text.c_str()); // Ctrl+J
+    QVERIFY2(text.find("ShortCut = 49236") != std::string::npos, text.c_str()); // Ctrl+Alt+T
+    QCOMPARE(editor::readKeystrokes(options.container()).size(), 2);
+
+    // Read again (and again), Ctrl+J is bound exactly once.
+    EditorOptions back = EditorOptions::load(file);
+    QVERIFY(back.save(file));
+    back = EditorOptions::load(file);
+    int templateKeys = 0;
+    for (const editor::KeyStroke& k : editor::readKeystrokes(back.container()))
+        templateKeys += k.command == editor::kTemplateCompletionCommand;
+    QCOMPARE(templateKeys, 1);
+
+    editor::CodeEditor e;
+    back.applyTo(e);
+    QCOMPARE(e.keysOf(QsciCommand::LineTranspose).key, ctrlAltT);
+    QCOMPARE(e.keysOf(editor::kTemplateCompletionCommand).key, ctrlJ);
+}
+
+void TestEditorOptions::storedShortCuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("Ctrl+J") << editor::combinedKey(Qt::ControlModifier, Qt::Key_J) << qint64(0x404A);
+    QTest::newRow("Shift+F3") << editor::combinedKey(Qt::ShiftModifier, Qt::Key_F3) << qint64(0x2072);
+    QTest::newRow("Alt+Up") << editor::combinedKey(Qt::AltModifier, Qt::Key_Up) << qint64(0x8026);
+    QTest::newRow("Ctrl+Shift+Backspace")
+        << editor::combinedKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backspace) << qint64(0x6008);
+    QTest::newRow("Ctrl+]") << editor::combinedKey(Qt::ControlModifier, Qt::Key_BracketRight)
+                            << qint64(0x40DD);
+    QTest::newRow("a key the stored form cannot name")
+        << editor::combinedKey(Qt::ControlModifier, Qt::Key_Eacute) << qint64(0);
+}
+
+void TestEditorOptions::storedShortCuts()
+{
+    QFETCH(int, key);
+    QFETCH(qint64, stored);
+    QCOMPARE(editor::toStoredShortCut(key), stored);
+    if (stored)
+        QCOMPARE(editor::fromStoredShortCut(stored), key);
 }
 
 QTEST_MAIN(TestEditorOptions)

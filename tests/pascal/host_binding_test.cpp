@@ -2,6 +2,7 @@
 #include "pascal/compiler.h"
 #include "pascal/interpreter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -155,7 +156,7 @@ TEST(HostBinding, FailuresCarryThePosition)
         const char* error;
     };
     const Row rows[] = {
-        {"begin\n  Unbound;\nend.", "Runtime error at (2:3): Not implemented: Unbound"},
+        {"begin\n  Unbound;\nend.", "Runtime error at (2:3): Unbound is not implemented yet"},
         {"begin\n  Button1.Click;\nend.", "Runtime error at (2:3): Nil object reference"},
         {"var L: TStringList;\nbegin\n  L := TStringList.Create;\n  Writeln(L[5]);\nend.",
          "Runtime error at (4:11): List index out of bounds (5)"},
@@ -275,6 +276,44 @@ TEST(HostBinding, HandlersChangeTheirVarParametersForTheHost)
     EXPECT_EQ(args[1].asInt(), 'b');
     EXPECT_THROW(vm.callRoutine("Memo1KeyPress", {pascal::Value::nilObject()}), pascal::RuntimeError);
     EXPECT_THROW(vm.callRoutine("NoSuchHandler", {}), pascal::RuntimeError);
+}
+
+} // namespace
+
+namespace {
+
+// A resolver answers the keys no row binds, once each, and only for the names a program uses; a key
+// it leaves empty stays unbound.
+TEST(HostBinding, ResolverBindsNamesOnDemand)
+{
+    auto program = build("begin\n  Button1.Caption := 'x';\n  Writeln(Button1.Caption);\n"
+                         "  Writeln(Button1.Caption);\n  Unbound;\nend.");
+    pascal::Bindings b;
+    std::string out;
+    std::vector<std::string> asked;
+    b.bindRoutine("Writeln", [&out](pascal::HostCall& c) { out += std::string(c.arg(0).str()) + "\n"; });
+    b.setResolver([&asked](const std::string& key) -> pascal::HostFn {
+        asked.push_back(key);
+        if (key == "TBUTTON.CAPTION:GET")
+            return [](pascal::HostCall& c) { c.result = pascal::Value::string("resolved"); };
+        if (key == "TBUTTON.CAPTION:SET")
+            return [](pascal::HostCall&) {};
+        return {};
+    });
+    pascal::ObjectRef button(new Button);
+    pascal::Interpreter vm(program, b);
+    vm.setVariable("BUTTON1", button.value());
+    try {
+        vm.run();
+        ADD_FAILURE() << "Unbound must fail";
+    } catch (const pascal::RuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unbound is not implemented yet");
+    }
+    EXPECT_EQ(out, "resolved\nresolved\n");
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"TBUTTON.CAPTION:GET", "TBUTTON.CAPTION:SET", "UNBOUND"}));
+    pascal::Interpreter again(program, b);
+    EXPECT_EQ(asked.size(), 3u);
 }
 
 } // namespace

@@ -125,4 +125,23 @@ TEST(Robustness, DamagedCompiledOutputIsRefused)
     EXPECT_THROW(pascal::verifyProgram(p), platform::Error);
 }
 
+TEST(Robustness, CaseJumpsOutsideTheirTablesAreRefused)
+{
+    // a case table that reaches past its routine, a string label beyond the constants
+    auto c =
+        compile("var I: Integer; S: string;\nbegin\n  case I of 1: I := 2; 2, 3: I := 4; 5: I := 0; end;\n"
+                "  case S of 'a': I := 1; end;\nend.");
+    ASSERT_TRUE(c.success);
+    EXPECT_NO_THROW(pascal::verifyProgram(*c.program));
+    for (std::uint16_t op : {pascal::OP_SWITCH, pascal::OP_JEQSK}) {
+        pascal::Program q = *c.program;
+        int changed = 0;
+        for (auto& in : q.code)
+            if (in.op == op && ++changed)
+                in.b = 60000;
+        EXPECT_EQ(changed, 1);
+        EXPECT_THROW(pascal::verifyProgram(q), platform::Error);
+    }
+}
+
 } // namespace

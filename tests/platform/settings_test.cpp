@@ -121,6 +121,7 @@ TEST(Settings, ToolsAndToolbarLayouts)
     EXPECT_EQ(read[0].name, "My Tool"); // NAME_1 is found as Name_1
     EXPECT_EQ(read[0].shortcut, "Ctrl+T");
     EXPECT_TRUE(read[1].isSeparator());
+    EXPECT_FALSE(reg.value(studioKey("Tools"), "NAME_2"));
 
     DockLayout current;
     current.width = 300;

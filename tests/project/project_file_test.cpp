@@ -480,3 +480,24 @@ TEST_F(ProjectFile, OnlyBytesThatRanOutAskForMoreOfTheFile)
         EXPECT_EQ(e.failure(), LoadFailure::Damaged);
     }
 }
+
+// A project appended behind other bytes (a runtime executable) reads from where it starts.
+TEST_F(ProjectFile, ReadsAProjectThatStartsInsideAFile)
+{
+    Project p = sampleProject(home);
+    SaveOptions o = options(2);
+    o.compose = [](const Project&) { return std::optional<std::string>("begin\nend."); };
+    save(p, o);
+    const std::string prefix(70001, '\x7f');
+    const fs::path exe = home.writeFile("player.bin", prefix + lmbtest::readFile(file));
+    Capture embedded, script;
+    const auto contents = readProjectFile(exe, &embedded, &script, prefix.size());
+    EXPECT_EQ(contents.values.lines, p.lines);
+    EXPECT_EQ(contents.values.formStream, p.formStream);
+    ASSERT_TRUE(contents.block2);
+    ASSERT_EQ(script.files.size(), 1u);
+    EXPECT_EQ(script.files[0].second, "begin\r\nend.\r\n");
+    ASSERT_EQ(embedded.files.size(), 2u);
+    EXPECT_EQ(embedded.files[1].second, std::string(5000, 'L'));
+    EXPECT_THROW(readProjectFile(exe, nullptr, nullptr, 1), ProjectLoadError);
+}

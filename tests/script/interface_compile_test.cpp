@@ -243,7 +243,14 @@ TEST(InterfaceCompile, MessageRowsOfSuccessAndFailure)
     EXPECT_EQ(out.rows[0].row, -1);
     EXPECT_EQ(out.rows[0].col, -1);
     EXPECT_EQ(out.rows[0].icon, MessageIcon::Success);
-    EXPECT_FALSE(out.compiledOutput.empty());
+    CompilerHost host;
+    CompileRequest request;
+    request.editorText = "var X: Integer;\r\n";
+    request.lists = &generatedLists();
+    request.includeFolder = "/nonexistent-include-folder";
+    EXPECT_TRUE(host.compile(request).success);
+    EXPECT_FALSE(host.compiledOutput().empty());
+    EXPECT_FALSE(host.debugOutput().empty());
 
     out = compileScript("procedure P;\r\nbegin\r\n  Foo;\r\nend;\r\n");
     ASSERT_FALSE(out.success);

@@ -52,6 +52,10 @@ public:
     QStringList dialogNames;
     QList<QUrl> urls;
     QList<QStringList> started;
+    // The tip of the day that start-up shows (on by default) is closed at once and only counted,
+    // so tests meet the studio as it is after start-up; a test that looks at it turns this off.
+    bool closeStartupTips = true;
+    int startupTips = 0;
 
     shell::BoxAnswer ask(const QString& text, const QString& caption, shell::MessageIcon icon,
                          shell::BoxButtons buttons) override
@@ -80,6 +84,10 @@ public:
     }
     int execDialog(QDialog& dialog) override
     {
+        if (closeStartupTips && dialog.objectName() == "Tip") {
+            ++startupTips;
+            return QDialog::Rejected;
+        }
         dialogNames.append(dialog.objectName());
         if (dialogs.isEmpty())
             return QDialog::Rejected;

@@ -3,17 +3,19 @@
 #include "platform/file_association.h"
 #include "support/temp_home.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -22,10 +24,29 @@ using namespace std::chrono;
 
 namespace {
 
-// A started studio with its standard output on a pipe.
+// Changes to the studio's environment: a value to set, or nothing to remove the variable.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+std::vector<std::string> environmentWith(const EnvChanges& changes)
+{
+    std::vector<std::string> out;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!changes.count(entry.substr(0, entry.find('='))))
+            out.push_back(entry);
+    }
+    for (const auto& [name, value] : changes) {
+        if (value)
+            out.push_back(name + "=" + *value);
+    }
+    return out;
+}
+
+// A started studio with its standard output on a pipe and its standard error in a file.
 class Studio {
 public:
-    explicit Studio(const std::vector<std::string>& args, const fs::path& folder = {})
+    explicit Studio(const std::vector<std::string>& args, const fs::path& folder = {},
+                    const EnvChanges& env = {})
     {
         const std::string exe = (lmbtest::distDir() / "LMB").string();
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
@@ -38,10 +59,22 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string errName = (fs::temp_directory_path() / "studio-stderr-XXXXXX").string();
+        m_err = ::mkstemp(errName.data());
+        if (m_err >= 0) {
+            ::unlink(errName.c_str());
+            posix_spawn_file_actions_adddup2(&actions, m_err, 2);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        }
         if (!folder.empty())
             posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (::posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        std::vector<std::string> envEntries = environmentWith(env);
+        std::vector<char*> envp;
+        for (std::string& e : envEntries)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (::posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -55,6 +88,8 @@ public:
         }
         if (m_out >= 0)
             ::close(m_out);
+        if (m_err >= 0)
+            ::close(m_err);
     }
 
     // Reads output until `text` has appeared or the time is up.
@@ -93,10 +128,21 @@ public:
     bool running() { return ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
     void terminate() { ::kill(m_pid, SIGTERM); }
     const std::string& output() const { return m_output; }
+    // What the studio wrote to standard error so far.
+    std::string errors() const
+    {
+        std::string text;
+        char buf[4096];
+        ssize_t n;
+        for (off_t at = 0; (n = ::pread(m_err, buf, sizeof buf, at)) > 0; at += n)
+            text.append(buf, static_cast<size_t>(n));
+        return text;
+    }
 
 private:
     pid_t m_pid = -1;
     int m_out = -1;
+    int m_err = -1;
     bool m_done = false;
     std::string m_output;
 };
@@ -158,9 +204,8 @@ TEST(StudioProcess, SecondStartHandsOverItsArgument)
     lmbtest::TempHome home;
     const fs::path project = home.writeFile("My Project.lmb", "not opened by the placeholder");
     Studio first({});
-    ASSERT_TRUE(waitUntil([&] {
-        return fs::exists(home.root() / "run/lumeni-zarerud/Lumeni_Zarerud_Application.sock");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return fs::exists(home.root() / "run/lumeni-zarerud/Lumeni_Zarerud_Application.sock"); }));
     ASSERT_EQ(appDirsIn(home.tmp()), 1);
 
     Studio second({project.string()});
@@ -188,4 +233,41 @@ TEST(StudioProcess, SecondStartHandsOverItsArgument)
     first.terminate();
     EXPECT_EQ(first.wait(), 0);
     EXPECT_EQ(appDirsIn(home.tmp()), 0); // the shutdown removal ran for every process
+}
+
+// Without a display the studio says so in one line and ends with a status of its own, its temporary
+// folder removed, whatever the switches; a display that cannot be opened ends the same way.
+TEST(StudioProcess, NoDisplayEndsCleanly)
+{
+    lmbtest::TempHome home;
+    const fs::path project = home.writeFile("Menu.lmb", "not read before the windows exist");
+    const EnvChanges noDisplay{{"QT_QPA_PLATFORM", std::nullopt},
+                               {"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"XDG_SESSION_TYPE", std::nullopt}};
+    EnvChanges deadDisplay = noDisplay;
+    deadDisplay["QT_QPA_PLATFORM"] = "xcb";
+    deadDisplay["DISPLAY"] = ":97"; // no server listens there
+    struct Case {
+        std::vector<std::string> args;
+        EnvChanges env;
+    } cases[] = {
+        {{project.string(), "/NEW"}, noDisplay},
+        {{project.string()}, noDisplay},
+        {{}, noDisplay},
+        {{"/new"}, noDisplay},
+        {{project.string(), "/NEW"}, deadDisplay},
+    };
+    for (const Case& c : cases) {
+        const std::string label = (c.args.empty() ? std::string("(no arguments)") : c.args.front()) +
+                                  (c.env.at("DISPLAY") ? " on a dead display" : "");
+        Studio s(c.args, {}, c.env);
+        EXPECT_EQ(s.wait(), 131) << label;
+        const std::string err = s.errors();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << label << ":\n" << err;
+        EXPECT_EQ(err.rfind("LMB: no display", 0), 0u) << label << ":\n" << err;
+        EXPECT_EQ(appDirsIn(home.tmp()), 0) << label;
+        // The single-instance channel went with it: a later studio is the first again.
+        EXPECT_FALSE(fs::exists(home.root() / "run/lumeni-zarerud/Lumeni_Zarerud_Application.sock")) << label;
+    }
 }

@@ -69,6 +69,11 @@ void TestCompile::errorRowsMoveTheCaretAndMarkTheLine()
     QCOMPARE(m.codeEditor()->caretLine(), 3);
     QCOMPARE(m.codeEditor()->errorLine(), 3);
     QCOMPARE(m.codeEditor()->paintedErrorLine(), 3);
+    // From the keyboard: Enter on the row does the same.
+    m.codeEditor()->setCaret(1, 1);
+    list.list()->setFocus();
+    QTest::keyClick(list.list(), Qt::Key_Return);
+    QCOMPARE(m.codeEditor()->caretLine(), 3);
 }
 
 void TestCompile::successfulCompileComposesTheScript()

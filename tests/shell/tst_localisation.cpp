@@ -1,6 +1,7 @@
 // Languages in the windows: the Language menu switches every window at once, TranslateForm's rules
 // for missing and empty keys, the language warning for an older file, and the shipped translation.
 #include "editor/code_editor.h"
+#include "frame/theme.h"
 #include "platform/settings.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
@@ -35,6 +36,31 @@ QAction* languageItem(shell::TMainForm& m, const QString& caption)
     return nullptr;
 }
 
+// The strongest contrast of a pixel in `area` against the pixel at the area's top-left corner.
+double strongestContrast(const QImage& image, const QRect& area)
+{
+    const QColor back = image.pixelColor(area.topLeft());
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, frame::contrastRatio(image.pixelColor(x, y), back));
+    }
+    return best;
+}
+
+// Pixels of clear colour (not grey) in a picture.
+int colouredPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.alpha() > 128 && c.hsvSaturation() > 120;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 class TestLocalisation : public QObject {
@@ -44,6 +70,7 @@ private slots:
     void missingAndEmptyKeysKeepTheCurrentText();
     void olderLanguageFileShowsTheWarning();
     void languageMenuListsNamedFilesWithFlags();
+    void languageMenuChecksTheCurrentLanguage();
 };
 
 void TestLocalisation::languageMenuSwitchesEveryWindow()
@@ -115,7 +142,8 @@ void TestLocalisation::missingAndEmptyKeysKeepTheCurrentText()
         "language/Test.lng", "[General]\r\nName=Test\r\nVersion=2.0\r\n"
                              "[Custom_Messages]\r\nSFORHELPPRESSF1=Line one%nline two\r\n"
                              "[mainform]\r\nfile1=Datei\r\nOpen1=\r\nSave1.HINT=Sichern|Sichert%nalles\r\n"
-                             "Exit1=" + std::string(100000, 'x') + "\r\n");
+                             "Exit1=" +
+                                 std::string(100000, 'x') + "\r\n");
     m.LoadLanguage(QString::fromStdString(file.string()));
     QCOMPARE(m.menu("File1")->title(), QString("Datei"));          // section and keys in any case
     QCOMPARE(m.action("Open1")->text(), QString("&Open"));         // empty value: kept
@@ -190,6 +218,43 @@ void TestLocalisation::languageMenuListsNamedFilesWithFlags()
     QCOMPARE(m.menu("Language1")->actions().size(), 1);
     QCOMPARE(m.menu("Language1")->actions()[0]->text(), QString("English"));
     QVERIFY(m.menu("Language1")->actions()[0]->isChecked());
+}
+
+void TestLocalisation::languageMenuChecksTheCurrentLanguage()
+{
+    Studio s;
+    shell::TMainForm& m = *s.main;
+    m.setLanguageFiles({languageFile("English"), languageFile("French")});
+    m.LoadLanguage(languageFile("English"));
+    m.buildLanguageMenu();
+    QAction* english = languageItem(m, "English");
+    QAction* french = languageItem(m, QString::fromUtf8("Français"));
+    QVERIFY(english && french);
+
+    // English has a flag of its own, in colour, not the grey placeholder.
+    const QImage flag = english->icon().pixmap(QSize(34, 16), 1.0, QIcon::Normal, QIcon::Off).toImage();
+    QVERIFY(colouredPixels(flag) > 40);
+
+    // The current language has a check mark before its flag, the other nothing there (a frame
+    // around the flag, as the style draws it, is too faint to count).
+    QMenu* menu = m.menu("Language1");
+    menu->popup(m.mapToGlobal(QPoint(40, 40)));
+    QTest::qWait(20);
+    auto checkArea = [menu](QAction* a) {
+        const QRect row = menu->actionGeometry(a);
+        return QRect(row.left() + 1, row.top() + 1, 16, row.height() - 2);
+    };
+    for (QAction* current : {english, french}) {
+        QAction* other = current == english ? french : english;
+        current->trigger();
+        QVERIFY(current->isChecked() && !other->isChecked());
+        menu->setActiveAction(nullptr);
+        QTest::qWait(20);
+        const QImage shown = menu->grab().toImage();
+        QVERIFY2(strongestContrast(shown, checkArea(current)) >= 3.0, qPrintable(current->text()));
+        QVERIFY2(strongestContrast(shown, checkArea(other)) < 1.5, qPrintable(other->text()));
+    }
+    menu->close();
 }
 
 QTEST_MAIN(TestLocalisation)

@@ -1,6 +1,7 @@
 // The main window as a user drives it: start-up with a fresh profile, closing, saving and opening
 // projects with their messages, the re-open list, the guards of a test run, dropped files, the
 // Project Settings and password dialogs, and a path handed over by a second start.
+#include "components/form_view.h"
 #include "editor/code_editor.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QTextBrowser>
 #include <QToolBar>
 
 using namespace lmbtest;
@@ -81,6 +83,19 @@ QStringList reopenCaptions(shell::TMainForm& main)
     return out;
 }
 
+// Counts the times a window is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 bool waitFor(const std::function<bool()>& condition, int ms = 10000)
 {
     QElapsedTimer t;
@@ -108,6 +123,7 @@ private slots:
     void testRunBlocksClosingAndProjectCommands();
     void droppedFilesAskBeforeReplacingTheProject();
     void projectSettingsChangeTheForm();
+    void designFormShowsTheFormsViews();
     void passwordDialogRefusesAMismatch();
     void secondStartHandsItsPathOver();
     void layoutsAndPositionSurviveARestart();
@@ -143,8 +159,10 @@ void TestMainForm::startsWithAFreshProfile()
     QVERIFY(m.action("ToolBox1")->isChecked());
     QVERIFY(m.action("ObjectInspector1")->isChecked());
     QCOMPARE(m.messages()->count(), 0);
-    // Commands of later parts are shown but never enabled.
-    QVERIFY(!m.action("TBXItem41")->isEnabled());
+    // Commands of later parts are shown but never enabled; Run works, Stop Running waits for a run.
+    QVERIFY(!m.action("TBXItem8")->isEnabled());
+    QVERIFY(m.action("TBXItem41")->isEnabled());
+    QVERIFY(!m.action("TBXItem42")->isEnabled());
     QVERIFY(m.action("NewProject1")->isEnabled());
     QCOMPARE(m.action("TBXItem39")->shortcut(), QKeySequence("Ctrl+F9"));
 
@@ -303,15 +321,23 @@ void TestMainForm::protectedFileWithWrongPasswordChangesNothing()
     QVERIFY(!m.LoadProject(path, true));
     QCOMPARE(s.prompter.boxes.size(), 1);
 
-    // The main window is disabled while it loads, the prompt (made by the first load) is not.
+    // The main window is disabled while it loads, the prompt (made by the first load) is not. The
+    // prompt stands alone: the progress window appears only once the password was accepted.
+    QVERIFY(!m.progressWindow()->isVisible());
     bool usable = false;
+    bool progressShownWithPrompt = true;
     s.prompter.dialogs = {[&](QDialog& d) {
         usable = !m.isEnabled() && d.isEnabled() && m.passwordForm()->field()->isEnabled() &&
                  m.progressWindow()->isEnabled();
+        progressShownWithPrompt = m.progressWindow()->isVisible();
         return typePassword("s3cret")(d);
     }};
+    ShowCounter progressShows(m.progressWindow());
     QVERIFY(m.LoadProject(path, true));
     QVERIFY(usable);
+    QVERIFY(!progressShownWithPrompt);
+    QCOMPARE(progressShows.count, 1);
+    QCOMPARE(m.progressWindow()->windowTitle(), path);
     QCOMPARE(m.codeEditor()->lines(), QStringList{"// secret lines"});
     QCOMPARE(m.projectPassword(), QString("s3cret"));
 }
@@ -441,6 +467,9 @@ void TestMainForm::projectSettingsChangeTheForm()
     QCOMPARE(m.designForm()->model().clientHeight(), 600);
     QCOMPARE(m.designForm()->model().caption(), QString("My Menu"));
     QCOMPARE(m.designForm()->windowTitle(), QString("My Menu"));
+    // The window shows the form's views at the new client size.
+    QCOMPARE(m.designForm()->formView()->size(), QSize(800, 600));
+    QCOMPARE(m.designForm()->size(), QSize(800, 600));
     QVERIFY(m.modified());
 
     // Cancel changes nothing, OK without a change still marks the project modified.
@@ -457,6 +486,25 @@ void TestMainForm::projectSettingsChangeTheForm()
     const QString form = dump(path).value("form").toString();
     QVERIFY2(form.contains("Width = 808"), qPrintable(form));
     QVERIFY(form.contains("My Menu"));
+}
+
+void TestMainForm::designFormShowsTheFormsViews()
+{
+    Studio s;
+    shell::TMainForm& m = *s.main;
+    m.setModified(false);
+    const QString sample = QString::fromStdString((distDir() / "Samples" / "AllComponents.lmb").string());
+    QVERIFY(m.LoadProject(sample, true));
+    components::FormView* view = m.designForm()->formView();
+    QVERIFY(view);
+    QCOMPARE(view->viewMode(), components::ViewMode::Design);
+    QCOMPARE(m.designForm()->size(), QSize(780, 600));
+    // Design mode shows the non-visual tiles, which the stream marks hidden.
+    vcl::Component& root = m.designForm()->model().root();
+    vcl::Component* timer = root.findComponent("Timer1");
+    QVERIFY(timer && !timer->boolean("Visible"));
+    QVERIFY(view->viewOf(*timer) && view->viewOf(*timer)->isVisible());
+    QCOMPARE(view->componentAt(view->componentRect(*timer).center()), timer);
 }
 
 void TestMainForm::passwordDialogRefusesAMismatch()
@@ -543,7 +591,8 @@ void TestMainForm::secondStartHandsItsPathOver()
     // saved project keeps its name, and the handed one opens afterwards.
     m.codeEditor()->setLines({"// saving"});
     const QString saving = s.path("saving.lmb");
-    QMetaObject::invokeMethod(&m, [&] { m.instanceData(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m, [&] { m.instanceData(path); }, Qt::QueuedConnection);
     s.prompter.answers = {BoxAnswer::No};
     QVERIFY(saveAs(s, saving));
     QCOMPARE(m.codeEditor()->lines(), QStringList{"// saving"});
@@ -658,20 +707,36 @@ void TestMainForm::helpOpensPagesOfTheDocumentation()
 {
     Studio s;
     shell::TMainForm& m = *s.main;
+    // The pages open in the studio's own help window, never in the desktop's browser.
+    QStringList shown;
+    auto page = [&] {
+        auto* help = m.findChild<QMainWindow*>("HelpWindow");
+        QVERIFY(help && help->isVisible());
+        const QUrl url = help->findChild<QTextBrowser*>("HelpBrowser")->source();
+        QVERIFY2(QFileInfo::exists(url.toLocalFile()), qPrintable(url.toLocalFile()));
+        shown << QFileInfo(url.toLocalFile()).fileName();
+    };
     m.action("Contents1")->trigger();
+    page();
     m.action("SupportFunctionsReference1")->trigger();
+    page();
     m.codeEditor()->setLines({"ShowMessage('x');"});
     m.codeEditor()->setCaret(1, 3);
     m.action("ShowHelpOf")->trigger();
+    page();
     m.codeEditor()->setLines({"  "});
     m.action("ShowHelpOf")->trigger();
-    QCOMPARE(s.prompter.urls.size(), 4);
-    QVERIFY(s.prompter.urls[0].toLocalFile().endsWith("documentation/index.html"));
-    QVERIFY(s.prompter.urls[1].toLocalFile().endsWith("documentation/topic319.html"));
-    QVERIFY(s.prompter.urls[2].toLocalFile().endsWith("documentation/topic319.html"));
-    QVERIFY(s.prompter.urls[3].toLocalFile().endsWith("documentation/index.html"));
-    for (const QUrl& u : s.prompter.urls)
-        QVERIFY2(QFileInfo::exists(u.toLocalFile()), qPrintable(u.toLocalFile()));
+    page();
+    m.action("TBXItem105")->trigger(); // Tips && Tricks
+    page();
+    // A component class and a routine of the generated pages are keywords too.
+    m.codeEditor()->setLines({"Timer1 := TTimer.Create(Self);"});
+    m.codeEditor()->setCaret(1, 13);
+    m.action("ShowHelpOf")->trigger();
+    page();
+    QCOMPARE(shown, (QStringList{"index.html", "topic319.html", "topic319.html", "index.html", "TipsAndTricks.html",
+                                 "class_TTimer.html"}));
+    QVERIFY(s.prompter.urls.isEmpty());
     // An unknown word opens the keyword index.
     QVERIFY(m.help().keywordUrl("Zzz").toLocalFile().endsWith("keywords.html"));
     QVERIFY(m.help().keywordUrl("showmes").toLocalFile().endsWith("topic319.html"));
@@ -686,7 +751,7 @@ void TestMainForm::editMenuFollowsTheEditor()
     emit m.menu("Edit1")->aboutToShow();
     QVERIFY(!m.action("Undo1")->isEnabled());
     QVERIFY(!m.action("Copy1")->isEnabled());
-    QVERIFY(!m.action("Find1")->isEnabled()); // a command of a later part
+    QVERIFY(m.action("Find1")->isEnabled());
 
     e.setFocus();
     e.setCaret(1, 6);

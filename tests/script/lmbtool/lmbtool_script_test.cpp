@@ -145,10 +145,11 @@ TEST_F(LmbtoolScript, ProjectInAnotherCodePageKeepsItsCharacters)
                                             "  Button1.Caption := '" + row.bytes + "';", "end;"});
         ASSERT_TRUE(platform::setAnsiCodePage(row.codePage));
         const auto project = script::loadProjectScript(file);
-        const script::CompileOutcome out = script::CompilerHost().compile(project->request);
+        script::CompilerHost host;
+        const script::CompileOutcome out = host.compile(project->request);
         platform::setAnsiCodePage(1252);
         ASSERT_TRUE(out.success) << out.rows.back().text;
-        EXPECT_NE(out.compiledOutput.find(row.utf8), std::string::npos) << row.codePage;
+        EXPECT_NE(host.compiledOutput().find(row.utf8), std::string::npos) << row.codePage;
 
         const ToolRun r =
             runTool(home, {"--codepage=" + std::to_string(row.codePage), "compose", file.string()});

@@ -1,0 +1,19 @@
+// Keeps %TMPAPPDIR% from outliving the runtime, however it ends.
+//
+// The runtime removes its temporary folder when it ends normally. To cover a crash signal, a kill by
+// the studio's Stop Running or any other abrupt end, a small helper process is forked at start-up,
+// before any thread exists: it holds the read end of a pipe whose write end only the runtime holds,
+// and when the pipe reports its end (the runtime is gone, whichever way) the helper removes the folder
+// and ends. It ignores terminal and termination signals so a Ctrl+C to the process group does not
+// take it down first, and keeps no other descriptor of the runtime open.
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+// Forks the helper for `folder`. False when it could not be started (the runtime still removes the
+// folder at a normal end).
+bool guardTemporaryFolder(const std::filesystem::path& folder);
+
+} // namespace platform
