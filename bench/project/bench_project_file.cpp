@@ -12,8 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -232,6 +230,11 @@ int main(int argc, char** argv)
             [&] { fs::remove_all(root / "tmpapp"); });
         bench::row("load, " + std::string(l.name) + " level (unpacked to files)", load, "inflate, 1 thread",
                    l.index == 2 ? "<= 0.70" : "");
+        // The same reading with the content checked and dropped: the archive path alone, no disk writes.
+        const bench::Pair read = bench::alternating(
+            runs, [&] { zlibInflate(packed); }, [&] { readProjectFile(file); });
+        bench::row("load, " + std::string(l.name) + " level (checked, not written)", read,
+                   "inflate, 1 thread", "");
     }
     // The same save on one thread: what the workers bring.
     setArchiveWorkers(1);
