@@ -168,6 +168,7 @@ struct Contender {
     std::vector<double> times, mibs;
     std::string out;
     bool failed = false;
+    bool sameOutput = true; // a program prints the same every run; a compiler's log names its own time
 
     Contender(std::string l, std::vector<std::string> a) : label(std::move(l)), argv(std::move(a)) {}
     void add(const Sample& s)
@@ -178,7 +179,7 @@ struct Contender {
         }
         if (out.empty())
             out = s.out;
-        else if (out != s.out)
+        else if (sameOutput && out != s.out)
             failed = true;
         times.push_back(s.seconds);
         mibs.push_back(s.mib);
@@ -337,6 +338,7 @@ int table(const std::string& self, int runs, const std::string& only, bool compi
             Contender f{"fpc", withFpc
                                    ? std::vector<std::string>{"fpc", "-Mdelphi", "-ogen", fpcFile.string()}
                                    : std::vector<std::string>{}};
+            f.sameOutput = false;
             alternate({&ours, &f}, std::min(runs, 3), work);
             std::printf("| generated script | %zu | %s | %s | %s | %s |\n", lines, seconds(ours).c_str(),
                         seconds(f).c_str(), ratio(ours, f).c_str(), mib(ours).c_str());

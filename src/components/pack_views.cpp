@@ -525,17 +525,22 @@ protected:
         if (m_image.isDecoded())
             drawBackground(p, rect(), m_image.image, "bmStretched");
         const QFont f = creditsFont();
-        p.setFont(f);
+        QFont bold = f;
+        bold.setBold(true);
         p.setPen(toQColor(component().integer("CreditsFont.Color"), classic::windowText()));
         const QFontMetrics fm(f);
         int y = isRun() && boolean("Animate") ? m_offset : 4;
         for (const auto& line : component().strings("Credits")) {
             if (y > height())
                 break;
-            if (y + fm.height() >= 0)
+            // "&b" at the start of a line makes the line bold.
+            const bool isBold = line.rfind("&b", 0) == 0;
+            if (y + fm.height() >= 0) {
+                p.setFont(isBold ? bold : f);
                 p.drawText(QRect(0, y, width(), fm.height()),
                            Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                           QString::fromStdString(line));
+                           QString::fromStdString(isBold ? line.substr(2) : line));
+            }
             y += fm.height();
         }
         if (boolean("ShowBorder")) {

@@ -405,6 +405,8 @@ public:
     {
         m_box = new WholeAreaButton<Box>(this);
         m_box->setAutoFillBackground(true);
+        // A button fills with the Button role; the control's Color is in Window.
+        m_box->setBackgroundRole(QPalette::Window);
         adopt(m_box);
         setReportsOwnClick(true);
     }

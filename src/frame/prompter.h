@@ -28,6 +28,7 @@ struct FileDialogRequest {
     QString filter; // Qt filter text: "Lumeni Zarerud (*.lmb);;*.*"
     QString defaultSuffix;
     bool overwritePrompt = false;
+    QString directory; // where the dialog starts; empty for the last place
 };
 
 class Prompter : public project::Prompter {

@@ -47,6 +47,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -170,6 +171,23 @@ public:
     // Asks every feature to enable or disable its commands for the current state.
     virtual void updateCommandStates() = 0;
 
+    // --- The project's lifecycle, for features that start or write projects ---------------------
+    // Asks to save unsaved changes; false when the user cancelled.
+    virtual bool AskSaveChanges() = 0;
+    // Replaces the project with a file's; a project opened with `addToRecent` false stays untitled
+    // (a template). True on success; failures were shown.
+    virtual bool LoadProject(const QString& path, bool addToRecent) = 0;
+    virtual void UpdateCaption() = 0;
+    // The re-open list, newest first.
+    virtual QStringList recentFiles() const = 0;
+    // Changes the designed form from outside the designer: `edit` gets the form as the project holds
+    // it (the feature windows' state written back first), and the windows then show the result.
+    virtual void editDesignedForm(const std::function<void(vcl::Component& form)>& edit) = 0;
+    // The compression level index (0 Fast, 1 None, 2 Default, 3 Max) saves use for the embedded
+    // files.
+    virtual int compressionIndex() const = 0;
+    virtual void setCompressionIndex(int index) = 0;
+
     // The composed script of a successful compile, or nothing when it failed; a save compiles
     // through this first. The compile feature provides it.
     using ScriptComposer = std::function<std::optional<std::string>()>;
@@ -241,6 +259,8 @@ public:
     }
     virtual void projectReplaced(project::Project& current) { (void)current; }
     virtual void collectProject(project::Project& current) { (void)current; }
+    // A save wrote the project to current.fileName.
+    virtual void projectSaved(project::Project& current) { (void)current; }
     // The project's windows step back while a save runs, and come to the front with the frame.
     virtual void setWindowsHidden(bool hidden) { (void)hidden; }
     // A test run starts or ends (TestRunActive): while it runs, the project's windows step aside

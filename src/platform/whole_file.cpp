@@ -45,6 +45,18 @@ void replaceFile(const fs::path& target, std::string_view bytes)
     replaceFile(target, [bytes](File& file) { file.write(bytes); });
 }
 
+void copyWholeFile(const fs::path& from, const fs::path& to)
+{
+    File in = File::openForReading(from);
+    const FileInfo info = in.info();
+    if (!info.isRegular())
+        throwFileError("\"" + from.string() + "\" is not a file", EISDIR);
+    replaceFile(to, [&](File& out) {
+        copyFileRange(in, 0, out, 0, info.size);
+        out.setModified(info.modified);
+    });
+}
+
 bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::string* error)
 {
     try {

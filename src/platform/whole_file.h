@@ -31,6 +31,10 @@ void replaceFileIn(Folder& folder, const std::string& name, const std::function<
 // The same with the bytes at hand.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
 
+// Copies the regular file `from` to `to` as replaceFile writes (a failure leaves `to` as it was),
+// with the modification time of `from`. Throws FileError.
+void copyWholeFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // As replaceFile, reporting instead of throwing: false on any failure, and `error` then says why.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string* error = nullptr);

@@ -3,6 +3,7 @@
 
 #include "platform/file_handle.h"
 #include "platform/reg_values.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -85,6 +86,92 @@ std::vector<ArchiveFile> listEmbeddedFiles(const fs::path& dir)
                             [](const ArchiveFile& a, const ArchiveFile& b) { return a.name == b.name; }),
                 files.end());
     return files;
+}
+
+bool isEmbeddableName(std::string_view fileName)
+{
+    return isSafeEntryName(lowerCaseFileName(fileName));
+}
+
+namespace {
+
+// The files a list names: a folder stands for the regular files directly inside it.
+std::vector<fs::path> expandFolders(const std::vector<fs::path>& files)
+{
+    std::vector<fs::path> out;
+    for (const fs::path& f : files) {
+        std::error_code ec;
+        if (!fs::is_directory(f, ec)) {
+            out.push_back(f);
+            continue;
+        }
+        std::vector<fs::path> inside;
+        for (fs::directory_iterator it(f, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->is_regular_file(kind))
+                inside.push_back(it->path());
+        }
+        std::sort(inside.begin(), inside.end());
+        out.insert(out.end(), inside.begin(), inside.end());
+    }
+    return out;
+}
+
+// The file already in `folder` that `name` would land on, or an empty path.
+fs::path existingEntry(const fs::path& folder, const std::string& name, bool embedded)
+{
+    std::error_code ec;
+    if (!embedded) {
+        const fs::path same = folder / platform::pathFromText(name);
+        return fs::exists(fs::symlink_status(same, ec)) ? same : fs::path();
+    }
+    const std::string stored = lowerCaseFileName(name);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (lowerCaseFileName(platform::pathText(it->path().filename())) == stored)
+            return it->path();
+    }
+    return {};
+}
+
+} // namespace
+
+CopyIntoResult copyFilesInto(const fs::path& folder, const std::vector<fs::path>& files,
+                             const CopyIntoOptions& options)
+{
+    CopyIntoResult r;
+    for (const fs::path& source : expandFolders(files)) {
+        const std::string name = platform::pathText(source.filename());
+        if (options.embedded && !isEmbeddableName(name)) {
+            r.refused.push_back(name);
+            continue;
+        }
+        const fs::path target = folder / source.filename();
+        const fs::path existing = existingEntry(folder, name, options.embedded);
+        std::error_code ec;
+        if (!existing.empty()) {
+            // Copying a file onto itself is nothing to ask about.
+            if (fs::equivalent(source, existing, ec))
+                continue;
+            const ExistingFile answer = options.existing ? options.existing(name) : ExistingFile::Skip;
+            if (answer == ExistingFile::Stop) {
+                r.stopped = true;
+                break;
+            }
+            if (answer == ExistingFile::Skip)
+                continue;
+        }
+        try {
+            fs::create_directories(folder);
+            platform::copyWholeFile(source, target);
+            // The same file under another letter case would leave two files for one stored name.
+            if (!existing.empty() && existing.filename() != target.filename())
+                platform::removeFileQuietly(existing);
+            r.copied.push_back(name);
+        } catch (const std::exception& e) {
+            r.failed.push_back(name + ": " + e.what());
+        }
+    }
+    return r;
 }
 
 int CompressionSetting::dialogShown()

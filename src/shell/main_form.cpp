@@ -9,6 +9,7 @@
 #include "platform/lang.h"
 #include "platform/languages.h"
 #include "platform/path_macros.h"
+#include "projectfiles/project_files_feature.h"
 #include "shell/floating_panels.h"
 #include "shell/lang_warn.h"
 #include "shell/messages_panel.h"
@@ -143,6 +144,7 @@ void TMainForm::createFeatures()
     auto editorServices = std::make_unique<editor::EditorFeature>();
     m_editorServices = editorServices.get();
     m_features.push_back(std::move(editorServices));
+    m_features.push_back(std::make_unique<projectfiles::ProjectFilesFeature>());
     for (const auto& feature : m_features)
         feature->install(*this);
 }

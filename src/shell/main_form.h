@@ -106,11 +106,12 @@ public:
     QString embeddedDir() const;
     const project::Bookmarks& bookmarks() const { return m_project.bookmarks; }
     // The compression level index of the Embedded Files dialog ("None" until it was shown).
-    int compressionIndex() const { return m_compressionIndex; }
+    int compressionIndex() const override { return m_compressionIndex; }
+    void setCompressionIndex(int index) override { m_compressionIndex = index; }
 
     // --- Guards and project commands --------------------------------------------------------------
-    bool AskSaveChanges();
-    void UpdateCaption();
+    bool AskSaveChanges() override;
+    void UpdateCaption() override;
     void NewProject();
     void Open();
     void OpenRecent(int index);
@@ -120,7 +121,8 @@ public:
     // Writes the project; an empty path asks for one. True when the file was written.
     bool SaveProject(const QString& path) override;
     // Replaces the project with the file's; true on success.
-    bool LoadProject(const QString& path, bool addToRecent);
+    bool LoadProject(const QString& path, bool addToRecent) override;
+    void editDesignedForm(const std::function<void(vcl::Component& form)>& edit) override;
     void ProjectSettings();
     void PasswordProtect();
     void filesDropped(const QStringList& paths);
@@ -134,7 +136,7 @@ public:
 
     // --- Re-open list ----------------------------------------------------------------------------
     void AddRecentFile(const QString& path);
-    QStringList recentFiles() const { return m_recent; }
+    QStringList recentFiles() const override { return m_recent; }
 
     // --- Start-up and closing --------------------------------------------------------------------
     // After the first display: a new project, the project of the command line, the start-up dialogs.

@@ -19,6 +19,7 @@
 #include "shell/small_forms.h"
 #include "shell/status_bar.h"
 #include "shell/translate.h"
+#include "vcl/form_stream.h"
 
 #include <QAction>
 #include <QApplication>
@@ -317,6 +318,8 @@ bool TMainForm::SaveProject(const QString& path)
     if (!ok)
         return false;
     AddRecentFile(path);
+    for (const auto& feature : m_features)
+        feature->projectSaved(m_project);
     UpdateCaption();
     updateCommandStates();
     raise();
@@ -390,6 +393,19 @@ bool TMainForm::LoadProject(const QString& path, bool addToRecent)
     for (const auto& feature : m_features)
         feature->raiseWindows();
     return true;
+}
+
+void TMainForm::editDesignedForm(const std::function<void(vcl::Component&)>& edit)
+{
+    for (const auto& feature : m_features)
+        feature->collectProject(m_project);
+    const std::unique_ptr<vcl::Component> form = vcl::readFormStream(m_project.formStream);
+    edit(*form);
+    m_project.formStream = vcl::writeComponentStream(*form);
+    for (const auto& feature : m_features)
+        feature->prepareProject(m_project, false);
+    for (const auto& feature : m_features)
+        feature->projectReplaced(m_project);
 }
 
 void TMainForm::disableWhileWorking()

@@ -90,7 +90,7 @@ BoxAnswer DesktopPrompter::ask(const QString& text, const QString& caption, Mess
 
 QString DesktopPrompter::openFileName(const FileDialogRequest& request)
 {
-    QFileDialog dialog(m_parent, request.title, QString(), request.filter);
+    QFileDialog dialog(m_parent, request.title, request.directory, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
@@ -101,7 +101,7 @@ QString DesktopPrompter::openFileName(const FileDialogRequest& request)
 
 QString DesktopPrompter::saveFileName(const FileDialogRequest& request)
 {
-    QFileDialog dialog(m_parent, request.title, QString(), request.filter);
+    QFileDialog dialog(m_parent, request.title, request.directory, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);

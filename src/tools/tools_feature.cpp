@@ -47,12 +47,12 @@ public:
     QString openFileName(const FileRequest& r) override
     {
         const frame::DialogScope open(m_frame);
-        return m_frame.prompter().openFileName({r.title, r.filter, r.defaultSuffix, false});
+        return m_frame.prompter().openFileName({r.title, r.filter, r.defaultSuffix, false, r.directory});
     }
     QString saveFileName(const FileRequest& r) override
     {
         const frame::DialogScope open(m_frame);
-        return m_frame.prompter().saveFileName({r.title, r.filter, r.defaultSuffix, true});
+        return m_frame.prompter().saveFileName({r.title, r.filter, r.defaultSuffix, true, r.directory});
     }
     bool chooseFont(QFont& font) override
     {

@@ -111,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "  object P: TProgressBar\n    Left = 0\n    Top = 0\n    Width = 102\n    Height = 20\n"
                   "    Min = 0\n    Max = 100\n    Position = 50\n    Smooth = True\n  end\n",
                   {{{20, 10}, components::systemColor(13)}, {{80, 10}, kFace}}},
+        PixelCase{"check_and_radio_colour_behind_caption",
+                  "  object C: TCheckBox\n    Left = 0\n    Top = 0\n    Width = 120\n    Height = 20\n"
+                  "    Color = clRed\n    Caption = ''\n  end\n"
+                  "  object R: TRadioButton\n    Left = 0\n    Top = 30\n    Width = 120\n    Height = 20\n"
+                  "    Color = clBlue\n    Caption = ''\n  end\n",
+                  {{{100, 10}, Qt::red}, {{100, 40}, Qt::blue}}},
         PixelCase{"label_not_transparent",
                   "  object L: TLabel\n    Left = 0\n    Top = 0\n    AutoSize = False\n    Width = 50\n"
                   "    Height = 20\n    Color = clLime\n    Caption = ''\n  end\n",

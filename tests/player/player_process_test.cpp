@@ -53,6 +53,16 @@ int appDirsIn(const fs::path& tmp)
     return n;
 }
 
+// Files of that name anywhere below `folder`.
+int filesNamedIn(const fs::path& folder, const std::string& name)
+{
+    int n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        n += it->path().filename() == name;
+    return n;
+}
+
 bool waitUntil(const std::function<bool()>& condition, milliseconds timeout = seconds(10))
 {
     const auto until = steady_clock::now() + timeout;
@@ -157,7 +167,10 @@ TEST(PlayerProcess, TemporaryFolderGoesAlsoWhenKilled)
         ::_exit(127);
     }
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(waitUntil([&] { return appDirsIn(home.tmp()) == 1; }));
+    // The folder appears a moment before the helper that removes it is started; the embedded file is
+    // unpacked after that, so once it is there the runtime is running with its helper.
+    EXPECT_TRUE(
+        waitUntil([&] { return appDirsIn(home.tmp()) == 1 && filesNamedIn(home.tmp(), "big.bin") == 1; }));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     EXPECT_TRUE(waitUntil([&] { return appDirsIn(home.tmp()) == 0; }));

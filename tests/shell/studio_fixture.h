@@ -56,6 +56,9 @@ public:
     // so tests meet the studio as it is after start-up; a test that looks at it turns this off.
     bool closeStartupTips = true;
     int startupTips = 0;
+    // The same for the Welcome dialog that start-up shows after the tip.
+    bool closeStartupWelcome = true;
+    int startupWelcomes = 0;
 
     shell::BoxAnswer ask(const QString& text, const QString& caption, shell::MessageIcon icon,
                          shell::BoxButtons buttons) override
@@ -86,6 +89,10 @@ public:
     {
         if (closeStartupTips && dialog.objectName() == "Tip") {
             ++startupTips;
+            return QDialog::Rejected;
+        }
+        if (closeStartupWelcome && dialog.objectName() == "Welcome") {
+            ++startupWelcomes;
             return QDialog::Rejected;
         }
         dialogNames.append(dialog.objectName());

@@ -10,6 +10,11 @@
 #include "editor/search_dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/path_macros.h"
+#include "projectfiles/embedded_form.h"
+#include "projectfiles/make_template_form.h"
+#include "projectfiles/slide_wizard_form.h"
+#include "projectfiles/templates_form.h"
+#include "projectfiles/welcome_form.h"
 #include "shell/main_form.h"
 #include "shell/project_settings_form.h"
 #include "shell/small_forms.h"
@@ -105,6 +110,12 @@ int main(int argc, char** argv)
     tools.push_back(std::make_unique<tools::TUpdater>(ui));
     tools.push_back(std::make_unique<tools::TWHATSNEW>(ui));
     tools.push_back(std::make_unique<tools::HelpWindow>(ui));
+    project::CompressionSetting compression;
+    tools.push_back(std::make_unique<projectfiles::TEmbeddedForm>(main, compression));
+    tools.push_back(std::make_unique<projectfiles::TTemplates>());
+    tools.push_back(std::make_unique<projectfiles::TMakeTemplate>(prompter));
+    tools.push_back(std::make_unique<projectfiles::TWelcome>());
+    tools.push_back(std::make_unique<projectfiles::TSlideWizard>());
     QList<QWidget*> windows{&main, main.projectSettingsForm(), main.selectForm()};
     for (const auto& w : tools)
         windows << w.get();
@@ -131,6 +142,12 @@ int main(int argc, char** argv)
     ini.writeString("ProjectSettings", "Caption", "Project Settings");
     ini.writeString("ConvertImage", "Caption", "Change Format");
     ini.writeString("EffectForm", "Caption", "Special Effects");
+    ini.writeString("EmbeddedForm", "Caption", "Embedded Files");
+    ini.writeString("EmbeddedForm", "AddDialog", "Add Files");
+    ini.writeString("EmbeddedForm", "AddFolderDialog", "Add the Files of a Folder");
+    ini.writeString("Templates", "Caption", "New from Template");
+    ini.writeString("MakeTemplate", "Caption", "Make Template");
+    ini.writeString("SlideWizard", "Caption", "Slide Show Wizard");
     for (int i = 0; i < tools::kEffectCount; ++i)
         ini.writeString("EffectForm", "Effect" + std::to_string(i), tools::effectList()[i].caption);
     if (!ini.save(file)) {
