@@ -217,6 +217,9 @@ private:
     bool m_published = false;
 };
 
+// Removes a file if it is there; never throws.
+void removeFileQuietly(const std::filesystem::path& path) noexcept;
+
 // Whether the program may create files in `folder`.
 bool isWritableFolder(const std::filesystem::path& folder);
 // Whether `file` is a program the user may start.

@@ -579,6 +579,11 @@ void Folder::sync()
         ::fsync(m_fd);
 }
 
+void removeFileQuietly(const fs::path& path) noexcept
+{
+    ::unlink(path.c_str());
+}
+
 bool isWritableFolder(const fs::path& folder)
 {
     return ::access(folder.c_str(), W_OK) == 0;
