@@ -891,7 +891,9 @@ VM_NEXT;
             VM_NEXT;
         }
         default:
+#if LMB_VM_THREADED
         L_INVALID:
+#endif
             fail("Invalid instruction");
         }
     }
