@@ -176,7 +176,9 @@ public:
 
     // Removes the temporaries that writers of PendingFile left behind when they were killed: files of
     // this user named "lmb-" + the five base-32 digits of their own identity + a name, that no
-    // living writer holds. Never touches anything else; never throws.
+    // living writer holds, and empty ones of that form with other digits (a writer killed in the
+    // moment between making its file and naming it after itself leaves one; an empty file loses
+    // nothing). Never touches anything else; never throws.
     void removeStaleTemporaries() noexcept;
 
 private:

@@ -680,15 +680,16 @@ void Folder::removeStaleTemporaries() noexcept
             continue;
         struct stat named {};
         if (::fstatat(m_fd, e.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_uid != me || identityDigits(named) != *digits)
+            named.st_uid != me || (identityDigits(named) != *digits && named.st_size != 0))
             continue;
-        // Ours, and named after itself; stale when no writer holds it, and still the same file once
-        // the lock is taken.
+        // Ours (named after itself, or empty); stale when no writer holds it, and still the same file,
+        // still so, once the lock is taken.
         const int fd = ::openat(m_fd, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat held {};
         if (::fstat(fd, &held) == 0 && sameFile(held, named) && lockExclusive(fd).value_or(false) &&
+            ::fstat(fd, &held) == 0 && (identityDigits(held) == *digits || held.st_size == 0) &&
             ::fstatat(m_fd, e.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
             ::unlinkat(m_fd, e.name.c_str(), 0);
         ::close(fd);
@@ -754,11 +755,17 @@ PendingFile::PendingFile(Folder& folder, const std::string& finalName)
             ::unlinkat(folder.m_fd, name.c_str(), 0);
             throwFileError("cannot create " + quoted(folder.m_path / name), code);
         }
-        lockExclusive(lockFd);
+        // Until it is locked, a cleaner in another process may take it for one a killed writer left
+        // (empty, unlocked): then it is gone or going, and another name is tried.
+        struct stat st {};
+        if (lockExclusive(lockFd) == false || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(lockFd);
+            ::close(fd);
+            continue;
+        }
         // Renamed after itself, so that it is known as ours should this process be killed; if that
         // name is taken, it stays as it is.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0) {
+        {
             const std::string own = temporaryName(identityDigits(st), finalName);
             if (own != name &&
                 ::renameat2(folder.m_fd, name.c_str(), folder.m_fd, own.c_str(), RENAME_NOREPLACE) == 0)

@@ -132,6 +132,8 @@ TEST(ReplaceFile, RemovesOnlyStaleTemporariesOfItsOwn)
     fs::create_symlink(dir / *stale.begin(), dir / "lmb-0000FLink.lmb");
     kept.insert({"lmb-0000EEmbedded", "lmb-0000FLink.lmb"});
     ASSERT_EQ(kept.size(), 9u); // Menu.lmb, the live one, the renamed one and the six above
+    // What a writer killed before it named its file after itself leaves: empty, and removed.
+    home.writeFile("box/lmb-0000GMenu.lmb", "");
 
     for (const bool named : {false, true}) {
         FaultAt unnamedOrNot(FileStep::Create, 0, 0, named);
