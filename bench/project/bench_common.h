@@ -1,8 +1,10 @@
 // Shared helpers of the project benchmarks: a scratch folder, deterministic test data, a clock.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -41,6 +44,51 @@ inline double bestOf(int runs, const std::function<void()>& work, const std::fun
         best = std::min(best, d.count());
     }
     return best;
+}
+
+// Medians of `runs` alternating timings of two pieces of work (theirs, then ours, then theirs ...),
+// so that a machine whose load changes affects both alike. `prepare` runs untimed before each.
+struct Pair {
+    double reference = 0;
+    double ours = 0;
+    double ratio() const { return reference > 0 ? ours / reference : 0; }
+};
+inline Pair alternating(int runs, const std::function<void()>& reference, const std::function<void()>& ours,
+                        const std::function<void()>& prepare = {})
+{
+    std::vector<double> a, b;
+    const auto time = [&](const std::function<void()>& work) {
+        if (prepare)
+            prepare();
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(time(reference));
+        b.push_back(time(ours));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(a), median(b)};
+}
+
+// One row of the table that ./lmb bench prints for this section.
+inline void row(const std::string& work, const Pair& p, const char* reference, const char* target)
+{
+    std::printf("| %-52s | %8.3f | %8.3f %-22s | %6.2fx | %-7s |\n", work.c_str(), p.ours, p.reference,
+                reference, p.ratio(), target);
+    std::fflush(stdout);
+}
+
+inline void tableHead(const std::string& title)
+{
+    std::printf("\n### %s\n\n", title.c_str());
+    std::printf("| %-52s | %8s | %-31s | %7s | %-7s |\n", "Work", "ours s", "reference s", "ratio", "target");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(10, '-').c_str(),
+                std::string(33, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str());
 }
 
 } // namespace bench

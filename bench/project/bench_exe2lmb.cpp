@@ -1,4 +1,8 @@
-// EXE2LMB on a 500 MB single executable against cp of the same file. Target: within 1.2x.
+// EXE2LMB on a 500 MB single executable against cp of the same file, medians of alternating runs:
+// once with the project starting on a page boundary and once a few bytes past one (runtimes come
+// in any size). Target: at most 1.1x cp whatever the offset. EXE2LMB flushes its output to the
+// disk before it takes its name, which cp does not; the row against "cp, then sync" shows what that
+// flush costs on the machine at hand.
 //
 //   bench_exe2lmb [MEGABYTES]     (default 500)
 #include "bench_common.h"
@@ -39,39 +43,46 @@ int main(int argc, char** argv)
     const size_t mb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 500;
     const fs::path root = bench::scratchFolder("bench_exe2lmb");
     std::mt19937 rng(5);
-    std::string runtime(4 << 20, '\0');
-    for (auto& c : runtime)
-        c = static_cast<char>(rng());
-    std::fill(runtime.begin() + 46, runtime.begin() + 54, '\0');
-    const fs::path exe = root / "app.exe";
-    bench::writeFile(exe, runtime);
-    {
-        std::string payload(1 << 20, '\0');
-        std::ofstream out(root / "p.lmb", std::ios::binary);
-        for (size_t i = 0; i < mb; ++i) {
-            for (auto& c : payload)
-                c = static_cast<char>(rng());
-            out.write(payload.data(), static_cast<std::streamsize>(payload.size()));
+    bench::tableHead("EXE2LMB: a " + std::to_string(mb) + " MB single executable");
+    const struct {
+        const char* what;
+        size_t runtimeBytes;
+    } layouts[] = {{"on a page boundary", size_t(4) << 20},
+                   {"1234 bytes past one", (size_t(4) << 20) + 1234}};
+    for (const auto& layout : layouts) {
+        std::string runtime(layout.runtimeBytes, '\0');
+        for (auto& c : runtime)
+            c = static_cast<char>(rng());
+        std::fill(runtime.begin() + 46, runtime.begin() + 54, '\0');
+        const fs::path exe = root / "app.exe";
+        bench::writeFile(exe, runtime);
+        {
+            std::string payload(1 << 20, '\0');
+            std::ofstream out(root / "p.lmb", std::ios::binary);
+            for (size_t i = 0; i < mb; ++i) {
+                for (auto& c : payload)
+                    c = static_cast<char>(rng());
+                out.write(payload.data(), static_cast<std::streamsize>(payload.size()));
+            }
         }
+        exporting::AppendProjectToExe(exe, root / "p.lmb");
+        fs::remove(root / "p.lmb");
+        const fs::path out = root / "out.lmb";
+        const auto clean = [&] { fs::remove(out); };
+        const auto cp = [&] { run({"cp", exe.string(), out.string()}); };
+        const auto tool = [&] { run({LMB_EXE2LMB_PATH, exe.string(), out.string()}); };
+        const bench::Pair plain = bench::alternating(5, cp, tool, clean);
+        bench::row(std::string("EXE2LMB, project ") + layout.what, plain, "cp", "<= 1.10");
+        const bench::Pair durable = bench::alternating(
+            5,
+            [&] {
+                cp();
+                run({"sync", out.string()});
+            },
+            tool, clean);
+        bench::row(std::string("EXE2LMB, project ") + layout.what, durable, "cp, then sync", "");
+        fs::remove(exe);
     }
-    exporting::AppendProjectToExe(exe, root / "p.lmb");
-    fs::remove(root / "p.lmb");
-    const fs::path out = root / "out.lmb";
-    const auto clean = [&] { fs::remove(out); };
-    const double cp = bench::bestOf(
-        3,
-        [&] {
-            run({"cp", exe.string(), out.string()});
-        },
-        clean);
-    const double tool = bench::bestOf(
-        3,
-        [&] {
-            run({LMB_EXE2LMB_PATH, exe.string(), out.string()});
-        },
-        clean);
-    std::printf("%zu MB single executable\ncp       %8.3f s\nEXE2LMB  %8.3f s   %.2fx\n", mb, cp, tool,
-                tool / cp);
     fs::remove_all(root);
     return 0;
 }

@@ -1,17 +1,17 @@
-// Saving and loading 100 MB of mixed embedded files at each compression level, measured against
-// plain zlib compressing and inflating the same bytes in 16 KiB chunks (in memory) in the same run.
-// Targets: save within 1.15x of the zlib compression time, load within 1.3x of the inflate time.
+// Saving and loading 100 MB of mixed embedded files, measured against plain single-thread zlib
+// compressing and inflating the same bytes in 16 KiB chunks (in memory), medians of alternating runs
+// in the same process. The archive chunks go to a worker per processor: on two cores a save at the
+// default level should take at most 0.6x the zlib time and a load at most 0.7x the inflate time.
 //
-//   bench_project_file [MEGABYTES]     (default 100)
+//   bench_project_file [MEGABYTES] [--all-levels]     (default 100 MB, the default level only)
 #include "bench_common.h"
 #include "project/archive_block.h"
+#include "project/chunk_pool.h"
 #include "project/embedded_files.h"
 #include "project/project_file.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -113,35 +113,30 @@ struct Packed {
     std::vector<size_t> plainSizes;
 };
 
-double zlibCompress(const std::vector<std::string>& files, int level, Packed& packed)
+void zlibCompress(const std::vector<std::string>& files, int level, Packed& packed)
 {
-    return bench::bestOf(3, [&] {
-        packed.chunks.clear();
-        packed.plainSizes.clear();
-        std::vector<Bytef> out(compressBound(kArchiveChunkSize));
-        for (const auto& f : files) {
-            for (size_t at = 0; at < f.size(); at += kArchiveChunkSize) {
-                const size_t n = std::min(kArchiveChunkSize, f.size() - at);
-                uLongf outLen = uLongf(out.size());
-                compress2(out.data(), &outLen, reinterpret_cast<const Bytef*>(f.data() + at), uLong(n),
-                          level);
-                packed.chunks.emplace_back(reinterpret_cast<const char*>(out.data()), outLen);
-                packed.plainSizes.push_back(n);
-            }
+    packed.chunks.clear();
+    packed.plainSizes.clear();
+    std::vector<Bytef> out(compressBound(kArchiveChunkSize));
+    for (const auto& f : files) {
+        for (size_t at = 0; at < f.size(); at += kArchiveChunkSize) {
+            const size_t n = std::min(kArchiveChunkSize, f.size() - at);
+            uLongf outLen = uLongf(out.size());
+            compress2(out.data(), &outLen, reinterpret_cast<const Bytef*>(f.data() + at), uLong(n), level);
+            packed.chunks.emplace_back(reinterpret_cast<const char*>(out.data()), outLen);
+            packed.plainSizes.push_back(n);
         }
-    });
+    }
 }
 
-double zlibInflate(const Packed& packed)
+void zlibInflate(const Packed& packed)
 {
-    return bench::bestOf(5, [&] {
-        std::vector<Bytef> out(kArchiveChunkSize);
-        for (size_t i = 0; i < packed.chunks.size(); ++i) {
-            uLongf outLen = uLongf(out.size());
-            uncompress(out.data(), &outLen, reinterpret_cast<const Bytef*>(packed.chunks[i].data()),
-                       uLong(packed.chunks[i].size()));
-        }
-    });
+    std::vector<Bytef> out(kArchiveChunkSize);
+    for (size_t i = 0; i < packed.chunks.size(); ++i) {
+        uLongf outLen = uLongf(out.size());
+        uncompress(out.data(), &outLen, reinterpret_cast<const Bytef*>(packed.chunks[i].data()),
+                   uLong(packed.chunks[i].size()));
+    }
 }
 
 struct Silent final : Prompter {
@@ -170,36 +165,36 @@ Project benchProject(const fs::path& dir)
 }
 
 // The whole save: value section, both archive blocks, fsync and rename over the old file.
-double saveProject(const Project& p, const fs::path& file, int index)
+void saveProject(const Project& p, const fs::path& file, int index)
 {
-    return bench::bestOf(3, [&] {
-        SaveOptions o;
-        o.compressionIndex = index;
-        o.programVersion = "2.0";
-        Progress progress;
-        writeProjectFile(file, p, "begin\nend.", o, progress);
-    });
+    SaveOptions o;
+    o.compressionIndex = index;
+    o.programVersion = "2.0";
+    Progress progress;
+    writeProjectFile(file, p, "begin\nend.", o, progress);
 }
 
 // The whole load: value section, then block 1 unpacked into a new embedded folder.
-double loadProject(const fs::path& file, const fs::path& tmpApp)
+void loadProject(const fs::path& file, const fs::path& tmpApp)
 {
-    return bench::bestOf(
-        5,
-        [&] {
-            Silent prompter;
-            Progress progress;
-            if (!LoadProject(file, {tmpApp}, prompter, progress))
-                std::abort();
-        },
-        [&] { fs::remove_all(tmpApp); });
+    Silent prompter;
+    Progress progress;
+    if (!LoadProject(file, {tmpApp}, prompter, progress))
+        std::abort();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const size_t mb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
+    size_t mb = 100;
+    bool allLevels = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--all-levels")
+            allLevels = true;
+        else
+            mb = std::strtoul(argv[i], nullptr, 10);
+    }
     const fs::path root = bench::scratchFolder("bench_project_file");
     const fs::path dir = root / "embedded";
     fs::create_directories(dir);
@@ -210,25 +205,44 @@ int main(int argc, char** argv)
                                  : i % 3 == 1 ? ".jpg"
                                               : ".bmp")),
                          content[i]);
-    std::printf("%zu MB in %zu files\n\n", mb, content.size());
-    std::printf("%-8s %10s %10s %7s   %10s %10s %7s\n", "level", "zlib c s", "save s", "ratio", "zlib d s",
-                "load s", "ratio");
+    bench::tableHead("Saves and loads: " + std::to_string(mb) + " MB of embedded files in " +
+                     std::to_string(content.size()) + " files, " + std::to_string(archiveWorkers()) +
+                     " workers");
     const struct {
         const char* name;
         int index;
-    } levels[] = {{"Fast", 0}, {"None", 1}, {"Default", 2}, {"Max", 3}};
+    } levels[] = {{"default", 2}, {"fast", 0}, {"none", 1}, {"max", 3}};
+    const int runs = 5;
+    const fs::path file = root / "bench.lmb";
+    const Project project = benchProject(dir);
     for (const auto& l : levels) {
+        if (!allLevels && l.index != 2)
+            continue;
         const int level = zlibLevelFor(l.index);
         Packed packed;
-        const double zc = zlibCompress(content, level, packed);
-        const double zd = zlibInflate(packed);
-        const fs::path file = root / "bench.lmb";
-        const double save = saveProject(benchProject(dir), file, l.index);
-        const double load = loadProject(file, root / "tmpapp");
-        std::printf("%-8s %10.3f %10.3f %6.2fx   %10.3f %10.3f %6.2fx\n", l.name, zc, save, save / zc, zd,
-                    load, load / zd);
-        std::fflush(stdout);
+        const bench::Pair save = bench::alternating(
+            runs, [&] { zlibCompress(content, level, packed); },
+            [&] { saveProject(project, file, l.index); });
+        bench::row("save, " + std::string(l.name) + " level", save, "zlib, 1 thread",
+                   l.index == 2 ? "<= 0.60" : "");
+        const bench::Pair load = bench::alternating(
+            runs, [&] { zlibInflate(packed); }, [&] { loadProject(file, root / "tmpapp"); },
+            [&] { fs::remove_all(root / "tmpapp"); });
+        bench::row("load, " + std::string(l.name) + " level (unpacked to files)", load, "inflate, 1 thread",
+                   l.index == 2 ? "<= 0.70" : "");
+        // The same reading with the content checked and dropped: the archive path alone, no disk writes.
+        const bench::Pair read = bench::alternating(
+            runs, [&] { zlibInflate(packed); }, [&] { readProjectFile(file); });
+        bench::row("load, " + std::string(l.name) + " level (checked, not written)", read,
+                   "inflate, 1 thread", "");
     }
+    // The same save on one thread: what the workers bring.
+    setArchiveWorkers(1);
+    Packed packed;
+    const bench::Pair single = bench::alternating(
+        runs, [&] { zlibCompress(content, zlibLevelFor(2), packed); },
+        [&] { saveProject(project, file, 2); });
+    bench::row("save, default level, one thread", single, "zlib, 1 thread", "");
     fs::remove_all(root);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "components/gif_writer.h"
 #include "components/ico_codec.h"
 #include "components/image_limits.h"
+#include "platform/whole_file.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -249,6 +250,14 @@ void paintUndecodable(QPainter& painter, const QRect& rect)
     painter.drawLine(rect.topLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomLeft());
     painter.restore();
+}
+
+bool writeImageFile(const QImage& image, const char* format, const std::filesystem::path& path)
+{
+    if (image.isNull())
+        return false;
+    const std::string bytes = qtEncoded(image, format);
+    return !bytes.empty() && platform::writeFileAtomically(path, bytes);
 }
 
 } // namespace components

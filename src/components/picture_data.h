@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ std::string encodePicture(const QImage& image, GraphicData kind, const QString& 
 // is the one decoded from them (also when it could not be decoded and both are null); otherwise the
 // image in the original's graphic class.
 std::string encodePicture(const StoredPicture& original, const QImage& image, GraphicData kind);
+
+// Writes `image` as a file in the image format `format` (a Qt format name: "PNG", "BMP") through the
+// safe writer: the old file stays until the new one is complete. False when encoding or writing fails.
+bool writeImageFile(const QImage& image, const char* format, const std::filesystem::path& path);
 
 // The stand-in drawn where a picture cannot be decoded: an empty frame with a thin cross.
 void paintUndecodable(QPainter& painter, const QRect& rect);

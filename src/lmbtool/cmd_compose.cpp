@@ -18,8 +18,7 @@ int composeCommand(const std::vector<std::string>& args)
     try {
         const auto project = script::loadProjectScript(args[0]);
         const std::string text = script::composeScript(project->request).text();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
+        return lmbtool::writeOutput(text) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lmbtool: %s\n", e.what());
         return 1;

@@ -37,8 +37,7 @@ int run(const std::vector<std::string>& args)
         if (args.size() == 2) {
             platform::replaceFile(args[1], vcl::componentStreamToText(stream, "\r\n"));
         } else {
-            const std::string text = vcl::componentStreamToText(stream, "\n");
-            std::fwrite(text.data(), 1, text.size(), stdout);
+            return lmbtool::writeOutput(vcl::componentStreamToText(stream, "\n")) ? 0 : 1;
         }
         return 0;
     } catch (const std::exception& e) {

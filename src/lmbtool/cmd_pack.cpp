@@ -99,32 +99,32 @@ int pack(const std::vector<std::string>& args)
     const fs::path dir = positional[0], target = positional[1];
 
     project::Project p;
-    const auto form = platform::readWholeFile(dir / "form.dfm", lmbtool::kMaxInputFile);
-    if (!form)
-        return refuse("cannot read " + (dir / "form.dfm").string());
+    project::SaveOptions options;
+    options.programVersion = platform::programVersion();
+    // Every input is read before anything is written; one that is there but cannot be read refuses
+    // the whole command, so a project never goes out without part of its content.
+    std::string form;
+    std::optional<std::string> script, settings;
+    try {
+        form = platform::readWholeFileOrThrow(dir / "form.dfm", lmbtool::kMaxInputFile);
+        script = platform::readFileIfPresent(dir / "script.pas", lmbtool::kMaxInputFile);
+        settings = platform::readFileIfPresent(dir / "project.json", lmbtool::kMaxInputFile);
+    } catch (const std::exception& e) {
+        return refuse(e.what());
+    }
     std::unique_ptr<vcl::Component> root;
     try {
         // Text, a bare stream or a form resource; written back the way the studio streams its form.
-        root = vcl::readFormStream(formStreamOf(*form));
+        root = vcl::readFormStream(formStreamOf(form));
         p.formStream = vcl::writeComponentStream(*root);
     } catch (const std::exception& e) {
         return refuse(std::string("form.dfm: ") + e.what());
     }
-    if (fs::exists(dir / "script.pas")) {
-        const auto script = platform::readWholeFile(dir / "script.pas", lmbtool::kMaxInputFile);
-        if (!script)
-            return refuse("cannot read " + (dir / "script.pas").string());
+    if (script)
         p.lines = splitLines(*script);
-    }
-
-    project::SaveOptions options;
-    options.programVersion = platform::programVersion();
-    if (fs::exists(dir / "project.json")) {
-        const auto text = platform::readWholeFile(dir / "project.json", lmbtool::kMaxInputFile);
-        if (!text)
-            return refuse("cannot read " + (dir / "project.json").string());
+    if (settings) {
         try {
-            const Json json = parseJson(*text);
+            const Json json = parseJson(*settings);
             project::PasswordFields pw;
             if (const Json* v = json.find("protected"))
                 pw.isProtected = v->flag;

@@ -15,13 +15,16 @@ namespace fs = std::filesystem;
 
 const char* const kLevelNames[] = {"fast", "none", "default", "max"};
 
-bool writeOut(const fs::path& file, const std::string& bytes)
+// Written inside the target folder only: a symbolic link of that name is replaced, not followed.
+bool writeOut(platform::Folder& folder, const std::string& name, const std::string& bytes)
 {
-    std::string error;
-    if (platform::writeFileAtomically(file, bytes, &error))
+    try {
+        platform::replaceFileIn(folder, name, [&](platform::File& f) { f.write(bytes); });
         return true;
-    std::fprintf(stderr, "lmbtool: cannot write %s: %s\n", file.c_str(), error.c_str());
-    return false;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lmbtool: %s\n", e.what());
+        return false;
+    }
 }
 
 int unpack(const std::vector<std::string>& args)
@@ -32,15 +35,20 @@ int unpack(const std::vector<std::string>& args)
     }
     const fs::path path = args[0], dir = args[1];
     const fs::path embedded = dir / "embedded";
-    std::error_code ec;
-    if (fs::exists(embedded, ec) && !fs::is_empty(embedded, ec)) {
-        std::fprintf(stderr, "lmbtool: %s is not empty\n", embedded.c_str());
-        return 1;
-    }
+    // The folder given is taken as it is; nothing inside it is ever followed through a link, so no
+    // name stored in the project and no link planted in the folder can send a file elsewhere.
+    platform::Folder target;
     project::ProjectFileContents c;
     try {
-        fs::create_directories(embedded);
-        const auto sink = project::makeFolderSink(embedded);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        target = platform::Folder::open(dir);
+        platform::Folder files = target.openSubfolder("embedded", true);
+        if (!files.entries().empty()) {
+            std::fprintf(stderr, "lmbtool: %s is not empty\n", embedded.c_str());
+            return 1;
+        }
+        const auto sink = project::makeFolderSink(std::move(files));
         c = project::readProjectFile(path, sink.get(), nullptr);
     } catch (const project::ProjectLoadError& e) {
         std::fprintf(stderr, "%s\n", loadFailureText(e.failure(), path).c_str());
@@ -83,9 +91,10 @@ int unpack(const std::vector<std::string>& args)
     j.value(kLevelNames[c.block1.levelIndex.value_or(project::kDefaultCompressionIndex)]);
     j.endObject();
     json += '\n';
-    const bool ok = writeOut(dir / "form.dfm", vcl::componentStreamToText(c.values.formStream, "\r\n")) &&
-                    writeOut(dir / "script.pas", script) && writeOut(dir / "project.json", json);
-    return ok ? 0 : 1;
+    const bool ok = writeOut(target, "form.dfm", vcl::componentStreamToText(c.values.formStream, "\r\n")) &&
+                    writeOut(target, "script.pas", script) && writeOut(target, "project.json", json);
+    // What could be read is written out; an extraction that stopped early still fails the command.
+    return ok && c.block1.error.empty() ? 0 : 1;
 }
 
 } // namespace

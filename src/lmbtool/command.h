@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lmbtool {
@@ -21,6 +22,11 @@ const std::vector<Command>& commands();
 
 // Exit status for a wrong command line, shared by every command.
 constexpr int kUsageError = 2;
+
+// Writes `text` to standard output and flushes it; false, after a message on standard error, when
+// that fails (a full disk behind a redirection), so that no command reports success for output
+// that was lost.
+bool writeOutput(std::string_view text);
 
 // The largest file a command reads whole (forms, scripts, settings): a gigabyte.
 constexpr std::size_t kMaxInputFile = std::size_t(1) << 30;

@@ -8,6 +8,7 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,15 @@ const std::vector<Command>& commands()
     auto& t = table();
     std::sort(t.begin(), t.end(), [](const Command& a, const Command& b) { return std::strcmp(a.name, b.name) < 0; });
     return t;
+}
+
+bool writeOutput(std::string_view text)
+{
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (written && std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    std::fprintf(stderr, "lmbtool: cannot write the output: %s\n", std::strerror(errno ? errno : EIO));
+    return false;
 }
 
 } // namespace lmbtool

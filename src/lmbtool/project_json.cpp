@@ -69,10 +69,11 @@ Json fromLibrary(const Ordered& v)
 
 } // namespace
 
-// The values under construction: the open containers, and the key each waits a value for.
+// The writer streams: brackets, commas and keys go out as they come, each scalar as the library
+// writes it, so the text is the library's own and nothing is held back for a whole document.
 struct JsonWriter::State {
-    std::vector<Ordered> open;
-    std::vector<std::string> keys;
+    std::vector<bool> first; // per open container: nothing written in it yet
+    bool afterKey = false;
 };
 
 JsonWriter::JsonWriter(std::string& out) : m_out(out), m_state(std::make_unique<State>())
@@ -80,47 +81,57 @@ JsonWriter::JsonWriter(std::string& out) : m_out(out), m_state(std::make_unique<
 
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::add(Ordered&& v)
+void JsonWriter::separate()
 {
-    if (m_state->open.empty()) {
-        m_out += v.dump();
+    if (m_state->afterKey) {
+        m_state->afterKey = false;
         return;
     }
-    Ordered& container = m_state->open.back();
-    if (container.is_object())
-        container[m_state->keys.back()] = std::move(v);
-    else
-        container.push_back(std::move(v));
+    if (!m_state->first.empty()) {
+        if (!m_state->first.back())
+            m_out += ',';
+        m_state->first.back() = false;
+    }
+}
+
+void JsonWriter::add(Ordered&& v)
+{
+    separate();
+    m_out += v.dump();
 }
 
 void JsonWriter::beginObject()
 {
-    m_state->open.push_back(Ordered::object());
-    m_state->keys.emplace_back();
+    separate();
+    m_out += '{';
+    m_state->first.push_back(true);
 }
 
 void JsonWriter::endObject()
 {
-    Ordered done = std::move(m_state->open.back());
-    m_state->open.pop_back();
-    m_state->keys.pop_back();
-    add(std::move(done));
+    m_state->first.pop_back();
+    m_out += '}';
 }
 
 void JsonWriter::beginArray()
 {
-    m_state->open.push_back(Ordered::array());
-    m_state->keys.emplace_back();
+    separate();
+    m_out += '[';
+    m_state->first.push_back(true);
 }
 
 void JsonWriter::endArray()
 {
-    endObject();
+    m_state->first.pop_back();
+    m_out += ']';
 }
 
 void JsonWriter::key(std::string_view name)
 {
-    m_state->keys.back() = utf8(name);
+    separate();
+    m_out += Ordered(utf8(name)).dump();
+    m_out += ':';
+    m_state->afterKey = true;
 }
 
 void JsonWriter::value(std::string_view text)
@@ -146,6 +157,24 @@ void JsonWriter::value(bool flag)
 void JsonWriter::null()
 {
     add(Ordered(nullptr));
+}
+
+void JsonWriter::beginText()
+{
+    separate();
+    m_out += '"';
+}
+
+void JsonWriter::textPiece(std::string_view utf8)
+{
+    // The library's escaping of the piece, without its quotes.
+    const std::string quoted = Ordered(std::string(utf8)).dump();
+    m_out.append(quoted, 1, quoted.size() - 2);
+}
+
+void JsonWriter::endText()
+{
+    m_out += '"';
 }
 
 const Json* Json::find(std::string_view name) const

@@ -17,8 +17,8 @@
 
 namespace lmbtool {
 
-// Appends JSON text: compact, keys in the order given, text that is not UTF-8 taken in the code
-// page of files made on Windows.
+// Appends JSON text as it is called: compact, keys in the order given, text that is not UTF-8 taken
+// in the code page of files made on Windows.
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out);
@@ -37,9 +37,15 @@ public:
     void value(double number);
     void value(bool flag);
     void null();
+    // A long text value written in pieces of UTF-8 (each of whole characters), so that it never has
+    // to be escaped whole.
+    void beginText();
+    void textPiece(std::string_view utf8);
+    void endText();
 
 private:
     struct State;
+    void separate();
     void add(nlohmann::ordered_json&& v);
     std::string& m_out;
     std::unique_ptr<State> m_state;

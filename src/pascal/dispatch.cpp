@@ -127,12 +127,14 @@ const Instr* Interpreter::enter(std::uint32_t routine, Value* base, const Instr*
 
 // --- the dispatch loop ---------------------------------------------------------------------------
 //
-// With GCC and Clang every handler ends in its own jump to the next one (threaded dispatch through a
-// table of label addresses), which the processor predicts far better than one shared jump; elsewhere
-// the handlers end in the switch's break. A handler may always leave through `break` as well.
-// The loop keeps no exception handler of its own, so its state stays in registers; it records where
-// it is in m_at before each instruction, and execute() catches what an instruction throws.
-#if defined(__GNUC__)
+// With GCC every handler ends in its own jump to the next one (threaded dispatch through a table of
+// label addresses), which the processor predicts far better than one shared jump; elsewhere the
+// handlers end in the switch's break. Clang refuses the indirect jumps into the scopes of handlers
+// that hold objects with destructors, so its builds (the fuzz targets) take the switch. A handler may
+// always leave through `break` as well. The loop keeps no exception handler of its own, so its state
+// stays in registers; it records where it is in m_at before each instruction, and execute() catches
+// what an instruction throws.
+#if defined(__GNUC__) && !defined(__clang__)
 #define LMB_VM_THREADED 1
 #define VM_CASE(name)                                                                                        \
     case OP_##name:                                                                                          \
@@ -889,7 +891,9 @@ VM_NEXT;
             VM_NEXT;
         }
         default:
+#if LMB_VM_THREADED
         L_INVALID:
+#endif
             fail("Invalid instruction");
         }
     }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -123,6 +124,7 @@ public:
 private:
     File(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {}
     friend class Folder;
+    friend class PendingFile;
     friend void copyFileRange(File&, std::uint64_t, File&, std::uint64_t, std::uint64_t);
 
     int m_fd = -1;
@@ -133,10 +135,19 @@ private:
 // FileError (ENODATA when the input ends first).
 void copyFileRange(File& in, std::uint64_t from, File& out, std::uint64_t to, std::uint64_t count);
 
-// An open folder, for making files inside it that can never land elsewhere: a name is taken as it
-// stands, and a symbolic link at it is refused rather than followed.
+// An entry of a folder listing. `kind` is that of the entry itself: a symbolic link is Other, with
+// `isLink` set.
+struct FolderEntry {
+    std::string name;
+    FileKind kind = FileKind::Other;
+    bool isLink = false;
+};
+
+// An open folder, for working on the files inside it by name: a name is taken as it stands, and a
+// symbolic link at it is never followed, so nothing done through a Folder lands elsewhere.
 class Folder {
 public:
+    // Follows symbolic links in `path` itself: the caller chose that folder.
     static Folder open(const std::filesystem::path& path);
 
     Folder() = default;
@@ -147,30 +158,74 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    // The folder `name` directly inside this one, made first when `create` is set and it is missing.
+    // A symbolic link at the name fails with ELOOP.
+    Folder openSubfolder(const std::string& name, bool create);
     // A file named `name` directly inside the folder, created or emptied for writing; with
     // `exclusive`, an existing name fails with EEXIST.
     File createFile(const std::string& name, bool exclusive);
+    // The entry `name` itself (a link is not followed), or nothing when there is none.
+    std::optional<FileInfo> entryInfo(const std::string& name) const;
     // Removes the entry `name` (a file or a link, never what a link points to). Throws FileError.
     void removeFile(const std::string& name);
+    // Every entry but "." and "..", in the order the file system gives. Throws FileError when the
+    // listing cannot be read to its end.
+    std::vector<FolderEntry> entries() const;
     // Makes the folder's entries (new names, renames) durable.
     void sync();
 
+    // Removes the temporaries that writers of PendingFile left behind when they were killed: files of
+    // this user named "lmb-" + the five base-32 digits of their own identity + a name, that no
+    // living writer holds, and empty ones of that form with other digits (a writer killed in the
+    // moment between making its file and naming it after itself leaves one; an empty file loses
+    // nothing). Never touches anything else; never throws.
+    void removeStaleTemporaries() noexcept;
+
 private:
+    friend class PendingFile;
     int m_fd = -1;
     std::filesystem::path m_path;
 };
+
+// A new file in a folder that no one sees before it is complete. It is made without a name where
+// the file system allows it (killed, it leaves nothing behind), else under a temporary name:
+// "lmb-" + five base-32 digits + the final name, where the digits are drawn from the file's own
+// identity (device, inode, owner), and locked by its writer for as long as it lives; so
+// Folder::removeStaleTemporaries tells a stale one of ours from one being written and from anyone
+// else's file that happens to be named alike.
+class PendingFile {
+public:
+    // Throws FileError naming the final path when the file cannot be made.
+    PendingFile(Folder& folder, const std::string& finalName);
+    ~PendingFile(); // unpublished: whatever was made is removed
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // For writing the content; its path() is the final path, so messages name the file meant.
+    File& file() { return m_file; }
+    // Gives the file `permissions` (by default it keeps those of a new file in this folder), flushes
+    // the content to the disk, closes it and gives it the final name in one step, replacing whatever
+    // had that name (a symbolic link is replaced, not followed). On failure nothing has changed at
+    // the final name. The folder itself is not flushed.
+    void publish(std::optional<std::uint32_t> permissions = std::nullopt);
+
+private:
+    void discard() noexcept;
+    Folder& m_folder;
+    std::string m_finalName;
+    std::string m_tempName; // empty while the file has no name
+    File m_file;
+    int m_lockFd = -1; // a second descriptor of the file: holds the lock past closing m_file
+    bool m_published = false;
+};
+
+// Removes a file if it is there; never throws.
+void removeFileQuietly(const std::filesystem::path& path) noexcept;
 
 // Whether the program may create files in `folder`.
 bool isWritableFolder(const std::filesystem::path& folder);
 // Whether `file` is a program the user may start.
 bool isExecutableFile(const std::filesystem::path& file);
-
-// Moves `from` over `to` in one step (both in the same folder or at least on the same file system).
-void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
-// Removes a file if it is there; never throws.
-void removeFileQuietly(const std::filesystem::path& path) noexcept;
-// Makes the entries of the folder that holds `file` durable; best effort, never throws.
-void syncFolderOf(const std::filesystem::path& file) noexcept;
 
 // The calendar time of the user's time zone.
 struct LocalTime {
@@ -191,7 +246,10 @@ std::filesystem::path pathFromText(std::string_view utf8);
 
 // For tests: every file operation of this header asks `fault` first and fails with the error
 // number it returns (0: go on). An empty function removes the hook.
-enum class FileStep { Create, Write, Sync, Close, Rename };
+// Unnamed: asked before a file is made without a name; an error number there makes the file system
+// count as one that cannot (the temporary is then named). Open is the opening of an existing file or
+// folder, List the reading of a folder's entries.
+enum class FileStep { Create, Write, Sync, Close, Rename, Unnamed, Open, Read, List };
 void setFileFaultForTests(std::function<int(FileStep)> fault);
 
 } // namespace platform

@@ -1,10 +1,8 @@
 // Safe replacement and bounded reading of whole files; see whole_file.h.
 #include "platform/whole_file.h"
 
-#include "platform/unique_name.h"
-
 #include <cerrno>
-#include <random>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -23,48 +21,23 @@ fs::path resolvedTarget(const fs::path& target)
     return real;
 }
 
-// A new, exclusively created file beside `target`, named the way the studio names its temporary
-// files (lmb-<five digits><the target's name>).
-File createBeside(const fs::path& target, fs::path& created)
-{
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    thread_local std::mt19937 rng(std::random_device{}());
-    const std::uint32_t start = std::uniform_int_distribution<std::uint32_t>(0, (1u << 25) - 1)(rng);
-    File file;
-    created = makeUniqueNameFrom(dir, target.filename().string(), start, [&](const std::string& name) {
-        try {
-            file = File::createExclusive(name);
-            return false;
-        } catch (const FileError& e) {
-            if (e.code() == EEXIST)
-                return true;
-            throw;
-        }
-    });
-    return file;
-}
-
 } // namespace
+
+void replaceFileIn(Folder& folder, const std::string& name, const std::function<void(File&)>& write)
+{
+    folder.removeStaleTemporaries();
+    const std::optional<FileInfo> old = folder.entryInfo(name);
+    PendingFile pending(folder, name);
+    write(pending.file());
+    pending.publish(old && old->isRegular() ? std::optional(old->permissions) : std::nullopt);
+    folder.sync();
+}
 
 void replaceFile(const fs::path& given, const std::function<void(File&)>& write)
 {
     const fs::path target = resolvedTarget(given);
-    const std::optional<FileInfo> old = fileInfo(target);
-    fs::path temp;
-    File file = createBeside(target, temp);
-    try {
-        write(file);
-        if (old && old->isRegular())
-            file.setPermissions(old->permissions);
-        file.sync();
-        file.close();
-        renameFile(temp, target);
-    } catch (...) {
-        file = File();
-        removeFileQuietly(temp);
-        throw;
-    }
-    syncFolderOf(target);
+    Folder folder = Folder::open(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    replaceFileIn(folder, target.filename().string(), write);
 }
 
 void replaceFile(const fs::path& target, std::string_view bytes)
@@ -96,13 +69,22 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::stri
     }
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes)
+namespace {
+
+// The whole file; nothing only when `missingIsNothing` and there is no such file.
+std::optional<std::string> readBounded(const fs::path& path, std::size_t maxBytes, bool missingIsNothing)
 {
+    const auto refuse = [&](const std::string& reason) {
+        throw Error("Cannot read file \"" + path.string() + "\": " + reason);
+    };
     try {
         File file = File::openForReading(path);
         const FileInfo info = file.info();
-        if (!info.isRegular() || info.size > maxBytes)
-            return std::nullopt;
+        if (!info.isRegular())
+            refuse("not a regular file");
+        const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+        if (info.size > maxBytes)
+            refuse(tooLarge);
         std::string out;
         out.reserve(static_cast<std::size_t>(info.size));
         char buf[65536];
@@ -113,21 +95,37 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBy
             // The file may grow while it is read: the limit holds for what is read, not only for
             // the size it had when it was opened.
             if (out.size() + n > maxBytes)
-                return std::nullopt;
+                refuse(tooLarge);
             out.append(buf, n);
         }
         return out;
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        if (missingIsNothing && e.code() == ENOENT)
+            return std::nullopt;
+        refuse(std::strerror(e.code()));
+    }
+    return std::nullopt; // not reached
+}
+
+} // namespace
+
+std::string readWholeFileOrThrow(const fs::path& path, std::size_t maxBytes)
+{
+    return *readBounded(path, maxBytes, false);
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes)
+{
+    try {
+        return readBounded(path, maxBytes, false);
+    } catch (const Error&) {
         return std::nullopt;
     }
 }
 
-std::string readWholeFileOrThrow(const fs::path& path, std::size_t maxBytes)
+std::optional<std::string> readFileIfPresent(const fs::path& path, std::size_t maxBytes)
 {
-    std::optional<std::string> bytes = readWholeFile(path, maxBytes);
-    if (!bytes)
-        throw Error("Cannot read file \"" + path.string() + "\"");
-    return std::move(*bytes);
+    return readBounded(path, maxBytes, true);
 }
 
 } // namespace platform

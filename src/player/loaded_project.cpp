@@ -1,35 +1,12 @@
 // Reading a project for running; see loaded_project.h.
 #include "player/loaded_project.h"
 
+#include "platform/errors.h"
 #include "platform/path_macros.h"
 #include "project/project_file.h"
 #include "script/include_files.h"
 
 namespace player {
-namespace {
-
-// Keeps script.txt of archive block 2 in memory.
-class ScriptCapture final : public project::ArchiveSink {
-public:
-    Open open(const project::ArchiveEntry& entry) override
-    {
-        m_taking = entry.name == "script.txt" && m_bytes.empty();
-        return m_taking ? Open::Accept : Open::Skip;
-    }
-    void write(const void* data, size_t n) override
-    {
-        if (m_taking)
-            m_bytes.append(static_cast<const char*>(data), n);
-    }
-    void close(const project::ArchiveEntry&) override { m_taking = false; }
-    const std::string& bytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-    bool m_taking = false;
-};
-
-} // namespace
 
 LoadedProject loadProjectForRun(const ProjectLocation& where, const std::filesystem::path& tmpAppDir)
 {
@@ -37,12 +14,16 @@ LoadedProject loadProjectForRun(const ProjectLocation& where, const std::filesys
     out.embeddedDir = project::makeEmbeddedDir(tmpAppDir);
     platform::setEmbeddedDir(out.embeddedDir);
     std::unique_ptr<project::ArchiveSink> files = project::makeFolderSink(out.embeddedDir);
-    ScriptCapture script;
+    // script.txt is kept in memory up to the largest a compiler makes; the embedded files go to disk.
+    project::ScriptTxtSink script;
     project::ProjectFileContents c = project::readProjectFile(where.file, files.get(), &script, where.offset);
+    if (script.tooLarge)
+        throw platform::Error("script.txt is larger than " + std::to_string(project::kMaxScriptTxt >> 20) +
+                              " MiB, more than any script");
     out.formStream = std::move(c.values.formStream);
     out.lines = std::move(c.values.lines);
-    if (!script.bytes().empty())
-        out.scriptText = script::decodeScriptFile(script.bytes());
+    if (script.text && !script.text->empty())
+        out.scriptText = script::decodeScriptFile(*script.text);
     return out;
 }
 

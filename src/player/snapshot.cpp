@@ -2,7 +2,9 @@
 #include "player/snapshot.h"
 
 #include "components/form_view.h"
+#include "components/picture_data.h"
 #include "platform/errors.h"
+#include "platform/file_handle.h"
 #include "project/project_file.h"
 #include "vcl/form_file.h"
 #include "vcl/form_stream.h"
@@ -130,7 +132,7 @@ int runSnapshot(const SnapshotRequest& request)
             }
         }
         const QImage image = view.snapshot();
-        if (image.isNull() || !image.save(QString::fromStdString(request.output), "PNG")) {
+        if (!components::writeImageFile(image, "PNG", platform::pathFromText(request.output))) {
             fail("cannot write " + request.output);
             return kExitFailure;
         }

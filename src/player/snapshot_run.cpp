@@ -1,5 +1,7 @@
 // The snapshot of a running project: the script runs, the picture is taken of the shown form.
 #include "components/form_view.h"
+#include "components/picture_data.h"
+#include "platform/file_handle.h"
 #include "player/player_session.h"
 #include "player/snapshot.h"
 #include "project/project_file.h"
@@ -38,7 +40,7 @@ int runScriptSnapshot(const SnapshotRequest& request)
     bool written = false;
     auto take = [&] {
         const QImage image = session.formView()->snapshot();
-        written = !image.isNull() && image.save(QString::fromStdString(request.output), "PNG");
+        written = components::writeImageFile(image, "PNG", platform::pathFromText(request.output));
         if (!written)
             std::fprintf(stderr, "player: cannot write %s\n", request.output.c_str());
     };

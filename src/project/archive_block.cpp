@@ -4,12 +4,18 @@
 #include "platform/file_handle.h"
 #include "platform/text_encoding.h"
 #include "project/check_value.h"
+#include "project/chunk_pool.h"
 #include "project/file_version.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <zlib.h>
 
 namespace project {
@@ -20,6 +26,8 @@ constexpr size_t kMaxEntryName = 4096;
 // A stored zlib stream of n bytes takes n + 11 bytes (header, one stored block, Adler-32), so at
 // level 0 a chunk longer than this never fits and is stored raw without asking zlib.
 constexpr size_t kLevel0Fits = kArchiveChunkSize - 11;
+
+std::atomic<unsigned> g_archiveWorkers{0};
 
 void writeTaggedInt(ByteWriter& out, int32_t v)
 {
@@ -120,63 +128,89 @@ private:
     int m_last = -1;
 };
 
-// Reads until n bytes or the end of the file.
-size_t readFull(platform::File& file, unsigned char* buf, size_t n)
+// The chunks of one batch go to a worker together: a chunk alone is too little work to hand over.
+constexpr size_t kBatchChunks = 16;
+constexpr size_t kBatchBytes = kBatchChunks * kArchiveChunkSize;
+// Below this, a block is done in the caller's thread: starting workers would cost more than it saves.
+constexpr uint64_t kWorthWorkers = 2 * kBatchBytes;
+
+// Each thread keeps its compressor for the level it last used: making one costs more than a chunk.
+size_t compressChunk(int level, const unsigned char* data, size_t n, unsigned char* out)
 {
-    size_t done = 0;
-    try {
-        while (done < n) {
-            const size_t got = file.read(buf + done, n - done);
-            if (got == 0)
-                break;
-            done += got;
-        }
-    } catch (const platform::FileError&) {
-        throw ArchiveError("Cannot read file");
+    thread_local std::unique_ptr<Compressor> compressor;
+    thread_local int compressorLevel = 0;
+    if (!compressor || compressorLevel != level) {
+        compressor.reset();
+        compressor = std::make_unique<Compressor>(level);
+        compressorLevel = level;
     }
-    return done;
+    return compressor->compress(data, n, out);
 }
 
-class ChunkWriter {
-public:
-    ChunkWriter(ByteWriter& out, int level) : m_out(out), m_compressor(level) {}
+void appendInt32(std::string& out, int32_t v)
+{
+    const auto u = static_cast<uint32_t>(v);
+    const char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                       static_cast<char>(u >> 24)};
+    out.append(b, 4);
+}
 
-    void chunk(const unsigned char* data, size_t n, CheckValue& check)
-    {
-        check.addChunk(data, n);
-        const size_t packed = m_compressor.compress(data, n, m_packed);
-        if (packed > 0) {
-            emitInt(static_cast<int32_t>(packed));
-            emit(m_packed, packed);
+// The chunk records of up to kBatchChunks chunks of `plain`: each compressed when it fits, else raw.
+std::string packBatch(int level, const std::string& plain)
+{
+    std::string out;
+    out.reserve(plain.size() + plain.size() / kArchiveChunkSize * 4 + 4);
+    unsigned char packed[kArchiveChunkSize];
+    const auto* data = reinterpret_cast<const unsigned char*>(plain.data());
+    for (size_t at = 0; at < plain.size(); at += kArchiveChunkSize) {
+        const size_t n = std::min(kArchiveChunkSize, plain.size() - at);
+        const size_t size = compressChunk(level, data + at, n, packed);
+        if (size > 0) {
+            appendInt32(out, static_cast<int32_t>(size));
+            out.append(reinterpret_cast<const char*>(packed), size);
         } else {
-            emitInt(-static_cast<int32_t>(n));
-            emit(data, n);
+            appendInt32(out, -static_cast<int32_t>(n));
+            out.append(plain, at, n);
         }
     }
-    void emitInt(int32_t v)
+    return out;
+}
+
+// What reaches the output in order: bytes, and how many bytes of file content they stand for.
+struct Packed {
+    std::string bytes;
+    uint64_t plain = 0;
+};
+
+class BlockOutput {
+public:
+    BlockOutput(ByteWriter& out, Progress& report) : m_out(out), m_report(report) {}
+
+    void take(Packed& p)
     {
         try {
-            m_out.writeInt32(v);
+            m_out.write(p.bytes.data(), p.bytes.size());
         } catch (const IoError&) {
             throw ArchiveError("Cannot write to archive");
         }
-    }
-    void emit(const void* data, size_t n)
-    {
-        try {
-            m_out.write(data, n);
-        } catch (const IoError&) {
-            throw ArchiveError("Cannot write to archive");
-        }
+        m_report.add(p.plain);
     }
 
 private:
     ByteWriter& m_out;
-    Compressor m_compressor;
-    unsigned char m_packed[kArchiveChunkSize];
+    Progress& m_report;
 };
 
-constexpr size_t kReadAhead = 64 * kArchiveChunkSize;
+std::string cannotRead(const std::filesystem::path& path, const std::string& reason)
+{
+    return std::string(kCannotReadFile) + " \"" + path.string() + "\": " + reason;
+}
+
+// The system's text for a failure, without the file name that FileError puts before it.
+std::string reasonOf(const platform::FileError& e)
+{
+    return std::strerror(e.code());
+}
 
 } // namespace
 
@@ -225,10 +259,23 @@ bool isSafeEntryName(std::string_view name)
     return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
+void setArchiveWorkers(unsigned count)
+{
+    g_archiveWorkers = count;
+}
+
+unsigned archiveWorkers()
+{
+    const unsigned set = g_archiveWorkers;
+    return set != 0 ? set : std::max(1u, std::thread::hardware_concurrency());
+}
+
 void writeArchiveBlock(ByteWriter& out, const std::vector<ArchiveFile>& files, int zlibLevel,
                        const PercentFn& progress)
 {
-    ChunkWriter chunks(out, zlibLevel);
+    {
+        Compressor check(zlibLevel); // a level zlib refuses fails before anything is written
+    }
     uint64_t total = 0;
     uint32_t total32 = 0;
     for (const auto& f : files) {
@@ -240,40 +287,43 @@ void writeArchiveBlock(ByteWriter& out, const std::vector<ArchiveFile>& files, i
         total += size;
         total32 += static_cast<uint32_t>(size);
     }
-    const std::string_view title(kArchiveTitle);
-    chunks.emitInt(static_cast<int32_t>(title.size()));
-    chunks.emit(title.data(), title.size());
-    chunks.emitInt(static_cast<int32_t>(total32));
-    chunks.emitInt(static_cast<int32_t>(files.size()));
-
     Progress report(progress, total);
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[kReadAhead]);
+    BlockOutput output(out, report);
+    const auto take = [&](Packed& p) { output.take(p); };
+    OrderedJobs<Packed> jobs(total >= kWorthWorkers ? archiveWorkers() : 1);
+    // Bytes of the block's own structure, in their place between the chunks.
+    std::string head;
+    const auto submitHead = [&] {
+        jobs.submit([bytes = std::move(head)]() mutable { return Packed{std::move(bytes), 0}; }, take);
+        head.clear();
+    };
+
+    const std::string_view title(kArchiveTitle);
+    appendInt32(head, static_cast<int32_t>(title.size()));
+    head.append(title);
+    appendInt32(head, static_cast<int32_t>(total32));
+    appendInt32(head, static_cast<int32_t>(files.size()));
+
     for (const auto& f : files) {
-        std::optional<platform::File> file;
+        platform::File file;
         uint32_t dosTime = f.dosTime;
         std::optional<FileVersion> version;
         if (!f.path.empty()) {
-            // A file that went away meanwhile is left out; one that cannot be read fails the block.
             try {
                 file = platform::File::openForReading(f.path);
+                const platform::FileInfo info = file.info();
+                if (!info.isRegular())
+                    throw ArchiveError(cannotRead(f.path, "not a regular file"));
+                dosTime = toDosTime(info.modified.seconds);
+                version = readFileVersion(file);
             } catch (const platform::FileError& e) {
                 if (e.code() == ENOENT)
-                    continue;
-                throw ArchiveError("Cannot read file");
+                    continue; // removed since it was listed
+                throw ArchiveError(cannotRead(f.path, reasonOf(e)));
             }
-            platform::FileInfo info;
-            try {
-                info = file->info();
-            } catch (const platform::FileError&) {
-                throw ArchiveError("Cannot read file");
-            }
-            if (!info.isRegular())
-                throw ArchiveError("Cannot read file");
-            dosTime = toDosTime(info.modified.seconds);
-            version = readFileVersion(*file);
         }
-        chunks.emitInt(static_cast<int32_t>(f.name.size()));
-        chunks.emit(f.name.data(), f.name.size());
+        appendInt32(head, static_cast<int32_t>(f.name.size()));
+        head.append(f.name);
         StringWriter record;
         if (version) {
             writeTaggedInt(record, 1);
@@ -282,34 +332,52 @@ void writeArchiveBlock(ByteWriter& out, const std::vector<ArchiveFile>& files, i
         } else {
             writeTaggedInt(record, 2);
         }
-        chunks.emit(record.bytes().data(), record.bytes().size());
-        chunks.emitInt(static_cast<int32_t>(dosTime));
-        chunks.emit(kDataMarker, 4);
+        head.append(record.bytes());
+        appendInt32(head, static_cast<int32_t>(dosTime));
+        head.append(kDataMarker, 4);
+        submitHead();
 
         CheckValue check;
-        if (file) {
-            for (;;) {
-                const size_t got = readFull(*file, buffer.get(), kReadAhead);
-                for (size_t at = 0; at < got; at += kArchiveChunkSize) {
-                    const size_t n = std::min(kArchiveChunkSize, got - at);
-                    chunks.chunk(buffer.get() + at, n, check);
-                    report.add(n);
+        size_t offset = 0;
+        for (;;) {
+            std::string batch;
+            if (file.isOpen()) {
+                batch.resize(kBatchBytes);
+                size_t got = 0;
+                try {
+                    while (got < batch.size()) {
+                        const size_t n = file.read(batch.data() + got, batch.size() - got);
+                        if (n == 0)
+                            break;
+                        got += n;
+                    }
+                } catch (const platform::FileError& e) {
+                    throw ArchiveError(cannotRead(f.path, reasonOf(e)));
                 }
-                if (got < kReadAhead)
-                    break;
+                batch.resize(got);
+            } else {
+                batch.assign(f.content, offset, kBatchBytes);
+                offset += batch.size();
             }
-        } else {
-            const auto* data = reinterpret_cast<const unsigned char*>(f.content.data());
-            for (size_t at = 0; at < f.content.size(); at += kArchiveChunkSize) {
-                const size_t n = std::min(kArchiveChunkSize, f.content.size() - at);
-                chunks.chunk(data + at, n, check);
-                report.add(n);
-            }
+            if (batch.empty())
+                break;
+            for (size_t at = 0; at < batch.size(); at += kArchiveChunkSize)
+                check.addChunk(batch.data() + at, std::min(kArchiveChunkSize, batch.size() - at));
+            const bool last = batch.size() < kBatchBytes;
+            jobs.submit(
+                [zlibLevel, plain = std::move(batch)] {
+                    return Packed{packBatch(zlibLevel, plain), plain.size()};
+                },
+                take);
+            if (last)
+                break;
         }
-        chunks.emitInt(0);
-        chunks.emitInt(static_cast<int32_t>(check.value()));
+        appendInt32(head, 0);
+        appendInt32(head, static_cast<int32_t>(check.value()));
     }
-    chunks.emitInt(0);
+    appendInt32(head, 0);
+    submitHead();
+    jobs.drain(take);
 }
 
 namespace {
@@ -361,6 +429,194 @@ int levelIndexOf(const unsigned char* stream)
 
 } // namespace
 
+namespace {
+
+// The compressed chunks of one entry that go to a worker together, and what came of them.
+struct ChunkBatch {
+    std::string packed;         // the chunks' bytes, one after the other
+    std::vector<int32_t> sizes; // each chunk's stored length: > 0 compressed, < 0 raw
+    std::vector<uint64_t> ends; // the reader's position after each chunk
+    std::string plain;          // filled by the worker
+    std::vector<uint32_t> plainSizes;
+    bool damaged = false; // the chunk after the last of plainSizes did not inflate
+};
+
+void inflateBatch(ChunkBatch& b)
+{
+    thread_local Inflater inflater;
+    b.plain.resize(b.sizes.size() * kArchiveChunkSize);
+    size_t in = 0, out = 0;
+    for (const int32_t size : b.sizes) {
+        const auto* data = reinterpret_cast<const unsigned char*>(b.packed.data()) + in;
+        const size_t n = size < 0 ? size_t(-int64_t(size)) : size_t(size);
+        size_t produced = n;
+        if (size > 0) {
+            try {
+                produced =
+                    inflater.inflateChunk(data, n, reinterpret_cast<unsigned char*>(b.plain.data()) + out);
+            } catch (const FormatError&) {
+                b.damaged = true;
+                break;
+            }
+        } else {
+            std::memcpy(b.plain.data() + out, data, n);
+        }
+        in += n;
+        out += produced;
+        b.plainSizes.push_back(static_cast<uint32_t>(produced));
+    }
+    b.plain.resize(out);
+    b.packed = std::string(); // no longer needed: give the memory back early
+}
+
+// One step of the block in reading order: an entry begins, some of its content, or it ends.
+struct Piece {
+    enum class Kind { Open, Data, Close } kind = Kind::Data;
+    ArchiveEntry* entry = nullptr;
+    uint64_t position = 0; // the reader's position after it
+    ChunkBatch batch;
+};
+
+class BlockReader {
+public:
+    BlockReader(ArchiveSink& sink, ArchiveResult& result, Progress& report, unsigned workers)
+        : m_sink(sink), m_result(result), m_report(report), m_jobs(workers)
+    {}
+
+    void read(ByteReader& in)
+    {
+        for (;;) {
+            const int32_t nameLength = in.readInt32();
+            if (nameLength == 0)
+                break;
+            // No file name comes near this; a longer one is damage, and is not worth the memory.
+            if (nameLength > int32_t(kMaxEntryName))
+                throw FormatError("entry name too long");
+            ArchiveEntry& entry = m_entries.emplace_back();
+            entry.name.resize(in.checkedLength(nameLength));
+            in.readExact(entry.name.data(), entry.name.size());
+            if (readTaggedInt(in) == 1) {
+                entry.hasVersion = true;
+                entry.versionHigh = static_cast<uint32_t>(readTaggedInt(in));
+                entry.versionLow = static_cast<uint32_t>(readTaggedInt(in));
+            }
+            entry.dosTime = in.readUInt32();
+            submit(Piece::Kind::Open, entry, {}, in.position());
+            char marker[4];
+            in.readExact(marker, 4);
+            if (!std::equal(marker, marker + 4, kDataMarker))
+                throw FormatError("bad data marker");
+            ChunkBatch batch;
+            for (;;) {
+                const int32_t length = in.readInt32();
+                if (length == 0)
+                    break;
+                const int64_t size = length < 0 ? -int64_t(length) : int64_t(length);
+                if (size > int64_t(kArchiveChunkSize))
+                    throw FormatError("chunk too long");
+                const size_t n = in.checkedLength(size);
+                const size_t at = batch.packed.size();
+                batch.packed.resize(at + n);
+                in.readExact(batch.packed.data() + at, n);
+                if (length > 0 && !m_result.levelIndex && n >= 3)
+                    m_result.levelIndex =
+                        levelIndexOf(reinterpret_cast<unsigned char*>(batch.packed.data()) + at);
+                batch.sizes.push_back(length);
+                batch.ends.push_back(in.position());
+                if (batch.sizes.size() == kBatchChunks)
+                    submit(Piece::Kind::Data, entry, std::exchange(batch, {}), in.position());
+            }
+            if (!batch.sizes.empty())
+                submit(Piece::Kind::Data, entry, std::move(batch), in.position());
+            entry.storedCheck = in.readUInt32();
+            submit(Piece::Kind::Close, entry, {}, in.position());
+        }
+        finish();
+    }
+
+    // Hands over what was read, up to the first damage among it; nothing more once the sink or a
+    // chunk has failed.
+    void finish()
+    {
+        if (!m_failed)
+            m_jobs.drain([this](Piece& p) { take(p); });
+    }
+
+    std::optional<uint64_t> stoppedAt() const { return m_stoppedAt; }
+
+private:
+    void submit(Piece::Kind kind, ArchiveEntry& entry, ChunkBatch batch, uint64_t position)
+    {
+        m_jobs.submit(
+            [kind, e = &entry, position, b = std::move(batch)]() mutable {
+                Piece p{kind, e, position, std::move(b)};
+                if (kind == Piece::Kind::Data)
+                    inflateBatch(p.batch);
+                return p;
+            },
+            [this](Piece& p) { take(p); });
+    }
+
+    void take(Piece& p)
+    {
+        if (m_failed)
+            return;
+        try {
+            deliver(p);
+        } catch (...) {
+            m_failed = true;
+            if (!m_stoppedAt)
+                m_stoppedAt = p.position;
+            throw;
+        }
+    }
+
+    void deliver(Piece& p)
+    {
+        ArchiveEntry& entry = *p.entry;
+        switch (p.kind) {
+        case Piece::Kind::Open:
+            entry.skipped = m_sink.open(entry) == ArchiveSink::Open::Skip;
+            m_check = CheckValue();
+            break;
+        case Piece::Kind::Data: {
+            const ChunkBatch& b = p.batch;
+            size_t at = 0;
+            for (const uint32_t n : b.plainSizes) {
+                m_check.addChunk(b.plain.data() + at, n);
+                if (!entry.skipped)
+                    m_sink.write(b.plain.data() + at, n);
+                entry.size += n;
+                m_report.add(n);
+                at += n;
+            }
+            if (b.damaged) {
+                m_stoppedAt = b.ends[b.plainSizes.size()];
+                throw FormatError("damaged chunk");
+            }
+            break;
+        }
+        case Piece::Kind::Close:
+            entry.computedCheck = m_check.value();
+            if (!entry.skipped)
+                m_sink.close(entry);
+            m_result.entries.push_back(std::move(entry));
+            break;
+        }
+    }
+
+    ArchiveSink& m_sink;
+    ArchiveResult& m_result;
+    Progress& m_report;
+    std::deque<ArchiveEntry> m_entries; // read ahead of what the sink has seen
+    CheckValue m_check;
+    bool m_failed = false;
+    std::optional<uint64_t> m_stoppedAt;
+    OrderedJobs<Piece> m_jobs; // last: its workers go before what they use
+};
+
+} // namespace
+
 ArchiveResult readArchiveBlock(ByteReader& in, ArchiveSink& sink, const PercentFn& progress)
 {
     ArchiveResult result;
@@ -370,73 +626,31 @@ ArchiveResult readArchiveBlock(ByteReader& in, ArchiveSink& sink, const PercentF
         in.skip(titleLength);
         total = in.readUInt32();
         in.readUInt32(); // the file count: the entries end at a zero name length instead
-    } catch (const platform::Error&) {
+    } catch (const platform::Error& e) {
+        // Bytes that are no block end it silently; a disk that failed to give them is reported, or a
+        // project would go on without its files and the next save would lose them.
+        if (dynamic_cast<const platform::FileError*>(&e))
+            result.error = kCannotReadFile;
         result.endPosition = in.position();
         return result;
     }
     result.headerRead = true;
     Progress report(progress, total);
-    Inflater inflater;
-    std::unique_ptr<unsigned char[]> packed(new unsigned char[kArchiveChunkSize]);
-    std::unique_ptr<unsigned char[]> plain(new unsigned char[kArchiveChunkSize]);
+    // The stored total only decides whether workers are worth starting; it is not trusted further.
+    BlockReader reader(sink, result, report, total >= kWorthWorkers ? archiveWorkers() : 1);
     try {
-        for (;;) {
-            const int32_t nameLength = in.readInt32();
-            if (nameLength == 0)
-                break;
-            // No file name comes near this; a longer one is damage, and is not worth the memory.
-            if (nameLength > int32_t(kMaxEntryName))
-                throw FormatError("entry name too long");
-            ArchiveEntry entry;
-            entry.name.resize(in.checkedLength(nameLength));
-            in.readExact(entry.name.data(), entry.name.size());
-            if (readTaggedInt(in) == 1) {
-                entry.hasVersion = true;
-                entry.versionHigh = static_cast<uint32_t>(readTaggedInt(in));
-                entry.versionLow = static_cast<uint32_t>(readTaggedInt(in));
-            }
-            entry.dosTime = in.readUInt32();
-            entry.skipped = sink.open(entry) == ArchiveSink::Open::Skip;
-            char marker[4];
-            in.readExact(marker, 4);
-            if (!std::equal(marker, marker + 4, kDataMarker))
-                throw FormatError("bad data marker");
-            CheckValue check;
-            for (;;) {
-                const int32_t length = in.readInt32();
-                if (length == 0)
-                    break;
-                const int64_t size = length < 0 ? -int64_t(length) : int64_t(length);
-                if (size > int64_t(kArchiveChunkSize))
-                    throw FormatError("chunk too long");
-                const size_t n = in.checkedLength(size);
-                size_t produced = n;
-                if (length > 0) {
-                    in.readExact(packed.get(), n);
-                    if (!result.levelIndex && n >= 3)
-                        result.levelIndex = levelIndexOf(packed.get());
-                    produced = inflater.inflateChunk(packed.get(), n, plain.get());
-                } else {
-                    in.readExact(plain.get(), n);
-                }
-                check.addChunk(plain.get(), produced);
-                if (!entry.skipped)
-                    sink.write(plain.get(), produced);
-                entry.size += produced;
-                report.add(produced);
-            }
-            entry.storedCheck = in.readUInt32();
-            entry.computedCheck = check.value();
-            if (!entry.skipped)
-                sink.close(entry);
-            result.entries.push_back(std::move(entry));
-        }
+        reader.read(in);
         sink.finish();
         result.complete = true;
     } catch (const std::exception&) {
+        // What was read before the damage still reaches the sink, as it would have one chunk at a time.
+        try {
+            reader.finish();
+        } catch (const std::exception&) {
+        }
         result.error = kCannotReadFile;
     }
-    result.endPosition = in.position();
+    result.endPosition = reader.stoppedAt().value_or(in.position());
     return result;
 }
 

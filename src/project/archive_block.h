@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/errors.h"
+#include "platform/file_handle.h"
 #include "project/byte_io.h"
 
 #include <cstdint>
@@ -45,8 +46,11 @@ struct ArchiveFile {
     uint32_t dosTime = 0;
 };
 
-// Writes one block at a zlib level (0..9, or -1 for zlib's default). A listed file that no longer
-// exists is left out. Throws ArchiveError; the bytes written so far are then incomplete.
+// Writes one block at a zlib level (0..9, or -1 for zlib's default). The chunks are compressed on
+// worker threads (chunk_pool.h); the bytes are the same whatever their number. A listed file that
+// no longer exists is left out; one that cannot be read fails the block with "Cannot read file"
+// followed by its path and the reason. Throws ArchiveError; the bytes written so far are then
+// incomplete.
 void writeArchiveBlock(ByteWriter& out, const std::vector<ArchiveFile>& files, int zlibLevel,
                        const PercentFn& progress = {});
 
@@ -90,12 +94,15 @@ struct ArchiveResult {
 };
 
 // Reads one block, handing every entry's bytes to `sink`. Never throws for bad data: a header that
-// cannot be read gives headerRead = false, damage inside gives `error`; entries before it stay.
+// is no block gives headerRead = false, damage inside gives `error`; entries before it stay. A read
+// that fails (the disk, not the data) gives `error` wherever it happens.
 ArchiveResult readArchiveBlock(ByteReader& in, ArchiveSink& sink, const PercentFn& progress = {});
 
 // A sink that writes each entry as a file directly inside `dir` (created when missing), with the
 // rules of extractArchiveBlock. Throws IoError when the folder cannot be opened.
 std::unique_ptr<ArchiveSink> makeFolderSink(const std::filesystem::path& dir);
+// The same inside a folder that is already open.
+std::unique_ptr<ArchiveSink> makeFolderSink(platform::Folder folder);
 
 // Extracts a block into `dir` (created when missing). Entry names that carry a folder separator,
 // a drive, or are "." / ".." are skipped; an existing symbolic link is replaced, never followed.

@@ -6,6 +6,7 @@
 #include "platform/whole_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <zlib.h>
 
@@ -53,15 +54,28 @@ std::string lowerCaseFileName(std::string_view s)
 std::vector<ArchiveFile> listEmbeddedFiles(const fs::path& dir)
 {
     std::vector<ArchiveFile> files;
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (!it->is_regular_file(kind))
+    std::vector<platform::FolderEntry> entries;
+    try {
+        entries = platform::Folder::open(dir).entries();
+    } catch (const platform::FileError& e) {
+        if (e.code() == ENOENT)
+            return files;
+        // A listing cut short would save a project that silently lacks files.
+        throw ArchiveError(e.what());
+    }
+    for (const auto& e : entries) {
+        const fs::path path = dir / e.name;
+        if (e.isLink) {
+            // A link to a file stands for that file; a link to nothing, or to a folder, is left out.
+            const auto target = platform::fileInfo(path);
+            if (!target || !target->isRegular())
+                continue;
+        } else if (e.kind != platform::FileKind::Regular) {
             continue;
+        }
         ArchiveFile f;
-        f.name = lowerCaseFileName(it->path().filename().string());
-        f.path = it->path();
+        f.name = lowerCaseFileName(e.name);
+        f.path = path;
         files.push_back(std::move(f));
     }
     std::sort(files.begin(), files.end(), [](const ArchiveFile& a, const ArchiveFile& b) {

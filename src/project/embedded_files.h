@@ -14,7 +14,8 @@ namespace project {
 
 // The files that a save stores: regular files directly inside `dir` (hidden ones included,
 // subfolders and their content left out), named in lower case, a name listed once only, sorted by
-// name so that saving the same folder twice gives the same bytes. A missing folder lists nothing.
+// name so that saving the same folder twice gives the same bytes. A missing folder lists nothing; a
+// folder that cannot be read throws ArchiveError naming it.
 std::vector<ArchiveFile> listEmbeddedFiles(const std::filesystem::path& dir);
 
 // Lower case as the studio stores file names: ASCII letters and the letters of Windows-1252

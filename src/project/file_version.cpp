@@ -11,23 +11,14 @@ namespace {
 
 class Image {
 public:
-    explicit Image(platform::File& file) : m_file(file)
-    {
-        try {
-            m_size = file.info().size;
-        } catch (const platform::FileError&) {
-        }
-    }
+    explicit Image(platform::File& file) : m_file(file), m_size(file.info().size) {}
 
+    // False for bytes the image does not have; a failing read throws.
     bool read(uint64_t offset, void* out, size_t n) const
     {
         if (offset > m_size || n > m_size - offset)
             return false;
-        try {
-            return m_file.readAt(out, n, offset) == n;
-        } catch (const platform::FileError&) {
-            return false;
-        }
+        return m_file.readAt(out, n, offset) == n;
     }
     bool u16(uint64_t offset, uint32_t& v) const
     {

@@ -16,7 +16,7 @@ struct FileVersion {
 
 // Reads the version of the PE image open as `file` (positioned reads only, so the file's position
 // stays). Nothing for a file that is not a PE image or has no version resource; damaged headers
-// never read out of bounds.
+// never read out of bounds. A read that fails throws platform::FileError.
 std::optional<FileVersion> readFileVersion(platform::File& file);
 
 } // namespace project

@@ -21,7 +21,7 @@ constexpr size_t kBlock = 1 << 20;
 constexpr size_t kMaxQueued = 8;
 
 struct Job {
-    std::shared_ptr<platform::File> file; // closed when the last job holding it is done
+    std::shared_ptr<platform::File> file;
     std::string data;
     bool finish = false;          // the file's last data
     std::optional<int64_t> mtime; // set on finishing
@@ -49,17 +49,10 @@ public:
         if (!isSafeEntryName(name))
             return Open::Skip;
         checkError();
-        platform::File file;
-        try {
-            file = m_dir.createFile(name, false);
-        } catch (const platform::FileError& e) {
-            if (e.code() != ELOOP)
-                throw;
-            // A symbolic link of that name is replaced by the file, never written through.
+        // A symbolic link of that name is replaced by the file, never written through.
+        if (const auto there = m_dir.entryInfo(name); there && there->kind == platform::FileKind::Other)
             m_dir.removeFile(name);
-            file = m_dir.createFile(name, true);
-        }
-        m_file = std::make_shared<platform::File>(std::move(file));
+        m_file = std::make_shared<platform::File>(m_dir.createFile(name, false));
         if (m_buffer.capacity() < kBlock)
             m_buffer = takeBuffer();
         return Open::Accept;
@@ -135,7 +128,8 @@ private:
             lock.unlock();
             m_idle.notify_all();
             const int code = failed ? 0 : perform(job);
-            job.file.reset();
+            if (job.finish)
+                job.file.reset();
             lock.lock();
             if (m_free.size() < kMaxQueued + 2)
                 m_free.push_back(std::move(job.data));
@@ -151,21 +145,24 @@ private:
     {
         try {
             job.file->write(job.data);
+            if (job.finish) {
+                if (job.mtime) {
+                    try {
+                        job.file->setModified({*job.mtime, 0});
+                    } catch (const platform::FileError&) {
+                        // The content is what counts; a time that cannot be set stays as it is.
+                    }
+                }
+                job.file->close();
+            }
         } catch (const platform::FileError& e) {
             return e.code();
-        }
-        if (job.finish && job.mtime) {
-            try {
-                job.file->setModified({*job.mtime, 0});
-            } catch (const platform::FileError&) {
-                // The content is what counts; a time that cannot be set stays as it is.
-            }
         }
         return 0;
     }
 
     platform::Folder m_dir;
-    std::shared_ptr<platform::File> m_file;
+    std::shared_ptr<platform::File> m_file; // the entry being read
     std::string m_buffer;
 
     std::mutex m_mutex;
@@ -180,11 +177,16 @@ private:
 
 } // namespace
 
+std::unique_ptr<ArchiveSink> makeFolderSink(platform::Folder folder)
+{
+    return std::make_unique<FolderSink>(std::move(folder));
+}
+
 std::unique_ptr<ArchiveSink> makeFolderSink(const std::filesystem::path& dir)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    return std::make_unique<FolderSink>(platform::Folder::open(dir));
+    return makeFolderSink(platform::Folder::open(dir));
 }
 
 } // namespace project

@@ -186,8 +186,35 @@ bool SaveProject(Project& project, const fs::path& path, const SaveOptions& opti
     return true;
 }
 
+ArchiveSink::Open ScriptTxtSink::open(const ArchiveEntry& entry)
+{
+    if (!text && !m_reading && platform::equalsNoCase(entry.name, "script.txt"))
+        m_reading.emplace();
+    return Open::Accept;
+}
+
+void ScriptTxtSink::write(const void* data, size_t n)
+{
+    if (!m_reading)
+        return;
+    if (m_reading->size() + n > kMaxScriptTxt) {
+        tooLarge = true;
+        m_reading.reset();
+        throw FormatError("script.txt is larger than " + std::to_string(kMaxScriptTxt >> 20) + " MiB");
+    }
+    m_reading->append(static_cast<const char*>(data), n);
+}
+
+void ScriptTxtSink::close(const ArchiveEntry&)
+{
+    if (m_reading)
+        text = std::move(m_reading);
+    m_reading.reset();
+}
+
 ProjectFileContents readProjectFile(const fs::path& path, ArchiveSink* block1Sink, ArchiveSink* block2Sink,
-                                    uint64_t start)
+                                    uint64_t start,
+                                    const std::function<void(const ValueSection&)>& valuesRead)
 {
     ProjectFileContents c;
     {
@@ -196,6 +223,8 @@ ProjectFileContents readProjectFile(const fs::path& path, ArchiveSink* block1Sin
             return readValueSection(bytes, whole);
         });
     }
+    if (valuesRead)
+        valuesRead(c.values);
     if (!c.values.archivesFollow)
         return c;
     DropSink drop;

@@ -67,10 +67,32 @@ struct ProjectFileContents {
 
 // Reads a file without asking anything (no password check). Block 1's entries go to `block1Sink`,
 // block 2's to `block2Sink` (either may be null: contents are then read and dropped). A project that
-// begins at `start` (appended to an executable) runs from there to the end of the file.
+// begins at `start` (appended to an executable) runs from there to the end of the file. `valuesRead`
+// hears the value section before the blocks are read (for tools that write as they read).
 // Throws ProjectLoadError.
 ProjectFileContents readProjectFile(const std::filesystem::path& path, ArchiveSink* block1Sink = nullptr,
-                                    ArchiveSink* block2Sink = nullptr, uint64_t start = 0);
+                                    ArchiveSink* block2Sink = nullptr, uint64_t start = 0,
+                                    const std::function<void(const ValueSection&)>& valuesRead = {});
+
+// The largest script.txt a reader takes: the compiler's composed text is at most 64 MiB, and the
+// stored form ends every line with CR LF, which at most doubles it. Anything larger is damage, or
+// an attack on the reader's memory, never a script the studio wrote.
+constexpr uint64_t kMaxScriptTxt = uint64_t(128) << 20;
+
+// Keeps the content of block 2's script.txt (the first entry of that name), at most kMaxScriptTxt
+// bytes: a larger one stops the reading, and `tooLarge` tells why.
+class ScriptTxtSink final : public ArchiveSink {
+public:
+    Open open(const ArchiveEntry& entry) override;
+    void write(const void* data, size_t n) override;
+    void close(const ArchiveEntry& entry) override;
+
+    std::optional<std::string> text; // set once the entry was read whole
+    bool tooLarge = false;
+
+private:
+    std::optional<std::string> m_reading;
+};
 
 struct LoadOptions {
     std::filesystem::path tmpAppDir; // where the new EmbeddedDir is made (%TMPAPPDIR%)

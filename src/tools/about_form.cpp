@@ -3,6 +3,7 @@
 
 #include "platform/languages.h"
 #include "platform/version.h"
+#include "platform/whole_file.h"
 #include "tools/tools_ui.h"
 #include "tools/update_check.h"
 
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -239,9 +239,9 @@ void TAboutForm::saveCredits()
     const QString path = m_ui.saveFileName({text("SAB1"), qtFilter("*.txt|*.txt"), "txt", {}});
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
     const QByteArray bytes = plainCredits(m_credits).join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!platform::writeFileAtomically(platform::pathFromText(path.toStdString()),
+                                       std::string_view(bytes.constData(), bytes.size())))
         m_ui.message(text("ErrorSaving", {path}), text("SERROR"), Icon::Error);
 }
 

@@ -1,6 +1,8 @@
 // The Special Effects dialog.
 #include "tools/effect_form.h"
 
+#include "components/picture_data.h"
+#include "platform/file_handle.h"
 #include "tools/image_effects.h"
 #include "tools/tools_ui.h"
 
@@ -200,7 +202,8 @@ void TEffectForm::saveImageAs()
     const QString path = m_ui.saveFileName({windowTitle(), qtFilter("Bitmaps (*.bmp)|*.bmp"), "bmp", {}});
     if (path.isEmpty())
         return;
-    if (!m_working.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
+    if (!components::writeImageFile(m_working.convertToFormat(QImage::Format_RGB888), "BMP",
+                                    platform::pathFromText(path.toStdString())))
         m_ui.message(text("ErrorSaving", {path}), text("SError"), Icon::Error);
 }
 

@@ -1,6 +1,7 @@
 // The Picture Editor dialog.
 #include "tools/picture_editor.h"
 
+#include "platform/whole_file.h"
 #include "tools/convert_image_form.h"
 #include "tools/effect_form.h"
 #include "tools/picture_formats.h"
@@ -17,7 +18,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -176,9 +176,8 @@ void TImagEdit::save()
     if (path.isEmpty())
         return;
     const QByteArray bytes = fileBytes(m_picture, graphicDataOf(m_mode));
-    QSaveFile out(path);
-    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-        !out.commit())
+    if (bytes.isEmpty() || !platform::writeFileAtomically(platform::pathFromText(path.toStdString()),
+                                                          std::string_view(bytes.constData(), bytes.size())))
         m_ui.message(text("ErrorSaving", {path}), text("SError"), Icon::Error);
 }
 

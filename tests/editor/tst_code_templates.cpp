@@ -4,6 +4,7 @@
 #include "editor/code_templates.h"
 #include "editor/completion_popup.h"
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 
 #include <QTest>
 #include <unistd.h>
@@ -154,18 +155,30 @@ void TestCodeTemplates::unwritableInstallFolderUsesThePerUserCopy()
     list.items = {{"a", "b", "c"}};
     QVERIFY(list.save(codeTemplatesWritePath(install)));
     QCOMPARE(codeTemplatesReadPath(install), install / "data" / "CodeTemplates.dci");
+    // A read-only install folder, seen by an ordinary user (root writes there all the same).
+    lmbtest::handToUnprivileged(home.root());
     std::filesystem::permissions(install / "data",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     std::filesystem::permissions(install / "data" / "CodeTemplates.dci", std::filesystem::perms::owner_read);
-    if (::access((install / "data").c_str(), W_OK) == 0)
-        QSKIP("running with rights that write everywhere");
     const auto user = home.root() / "share" / "Lumeni Zarerud" / "data" / "CodeTemplates.dci";
-    QCOMPARE(codeTemplatesWritePath(install), user);
-    list.items.append({"d", "e", "f"});
-    QVERIFY(list.save(codeTemplatesWritePath(install)));
-    QCOMPARE(codeTemplatesReadPath(install), user);
-    QCOMPARE(CodeTemplateList::load(codeTemplatesReadPath(install)).items.size(), 2);
-    QCOMPARE(CodeTemplateList::load(install / "data" / "CodeTemplates.dci").items.size(), 1);
+    const int failed = lmbtest::runUnprivileged([&] {
+        if (::access((install / "data").c_str(), W_OK) == 0)
+            return 1; // the folder is writable after all: nothing would be shown
+        if (codeTemplatesWritePath(install) != user)
+            return 2;
+        CodeTemplateList more = list;
+        more.items.append({"d", "e", "f"});
+        if (!more.save(codeTemplatesWritePath(install)))
+            return 3;
+        if (codeTemplatesReadPath(install) != user)
+            return 4;
+        if (CodeTemplateList::load(codeTemplatesReadPath(install)).items.size() != 2)
+            return 5;
+        if (CodeTemplateList::load(install / "data" / "CodeTemplates.dci").items.size() != 1)
+            return 6;
+        return 0;
+    });
+    QCOMPARE(failed, 0);
     std::filesystem::permissions(install / "data", std::filesystem::perms::owner_all);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_options.h"
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 #include "vcl/component.h"
 
 #include <QTest>
@@ -72,14 +73,24 @@ void TestEditorOptions::unwritableInstallFolderUsesThePerUserFolder()
     std::filesystem::create_directories(install);
     QCOMPARE(editor::editorOptionsWritePath(install), install / "Editor.opt");
     QCOMPARE(editor::editorOptionsReadPath(install), install / "Editor.opt");
+    // A read-only install folder, seen by an ordinary user (root writes there all the same).
+    lmbtest::handToUnprivileged(home.root());
     std::filesystem::permissions(install,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (::access(install.c_str(), W_OK) == 0)
-        QSKIP("running with rights that write everywhere");
     const auto user = home.root() / "share" / "Lumeni Zarerud" / "Editor.opt";
-    QCOMPARE(editor::editorOptionsWritePath(install), user);
-    QVERIFY(EditorOptions().save(editor::editorOptionsWritePath(install)));
-    QCOMPARE(editor::editorOptionsReadPath(install), user);
+    const int failed = lmbtest::runUnprivileged([&] {
+        if (::access(install.c_str(), W_OK) == 0)
+            return 1; // the folder is writable after all: nothing would be shown
+        if (editor::editorOptionsWritePath(install) != user)
+            return 2;
+        if (!EditorOptions().save(editor::editorOptionsWritePath(install)))
+            return 3;
+        if (editor::editorOptionsReadPath(install) != user || std::filesystem::exists(install / "Editor.opt"))
+            return 4;
+        return 0;
+    });
+    QCOMPARE(failed, 0);
+    QVERIFY(std::filesystem::exists(user));
     std::filesystem::permissions(install, std::filesystem::perms::owner_all);
 }
 

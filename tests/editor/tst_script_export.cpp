@@ -4,6 +4,7 @@
 #include "editor/editor_ui.h"
 #include "editor/script_export.h"
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 
 #include <QTest>
 
@@ -92,12 +93,19 @@ void TestScriptExport::exportCommand()
     ui.answer.clear();
     QVERIFY(!exportScript(ui, e, true));
     ui.answer = QString::fromStdString((home.root() / "missing" / "deeper" / "x.rtf").string());
+    // (as an ordinary user: root writes there all the same)
+    lmbtest::handToUnprivileged(home.root());
     std::filesystem::permissions(home.root(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool refused = !exportScript(ui, e, true);
+    const int failed = lmbtest::runUnprivileged([&] {
+        if (exportScript(ui, e, true))
+            return 1;
+        if (ui.boxes.size() != 1)
+            return 2;
+        return 0;
+    });
     std::filesystem::permissions(home.root(), std::filesystem::perms::owner_all);
-    if (refused)
-        QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(failed, 0);
 }
 
 QTEST_MAIN(TestScriptExport)

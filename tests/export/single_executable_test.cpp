@@ -1,4 +1,5 @@
 #include "export/single_executable.h"
+#include "support/file_fault.h"
 #include "support/temp_home.h"
 
 #include <fcntl.h>
@@ -177,4 +178,23 @@ TEST(SingleExecutable, ExportingTwiceFromAFreshRuntimeGivesOnePayload)
     EXPECT_EQ(extractEmbeddedProject(home.root() / "export" / "Autorun.exe", link), 7u);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(lmbtest::readFile(real), "PROJECT");
+}
+
+// The output is flushed to the disk before it takes its name, whether or not a file of that name was
+// there before: a failing flush leaves no output, and an old one as it was.
+TEST(SingleExecutable, ExtractionFlushesNewAndReplacedOutputs)
+{
+    lmbtest::TempHome home;
+    const fs::path exe = home.writeFile("x.exe", runtimeImage(300));
+    AppendProjectToExe(exe, home.writeFile("p.lmb", "fresh"));
+    const fs::path fresh = home.root() / "new.lmb";
+    const fs::path old = home.writeFile("old.lmb", "old contents");
+    for (const bool named : {false, true}) {
+        lmbtest::FileFault fault(platform::FileStep::Sync, 1, EIO, named);
+        EXPECT_THROW(extractEmbeddedProject(exe, fresh), SingleExecutableError);
+        EXPECT_FALSE(fs::exists(fresh));
+    }
+    lmbtest::FileFault fault(platform::FileStep::Sync, 1, EIO);
+    EXPECT_THROW(extractEmbeddedProject(exe, old), SingleExecutableError);
+    EXPECT_EQ(lmbtest::readFile(old), "old contents");
 }

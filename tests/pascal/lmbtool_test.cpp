@@ -1,10 +1,8 @@
 // `lmbtool check` and `lmbtool run` as a user calls them: messages, output, exit codes.
+#include "support/run_program.h"
 #include "support/temp_home.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -13,21 +11,11 @@ struct Ran {
     std::string out;
 };
 
-// Runs lmbtool with stderr joined to stdout.
-Ran lmbtool(const std::string& args)
+// Runs lmbtool; what it printed on standard output, then on standard error.
+Ran lmbtool(const lmbtest::TempHome& home, const std::vector<std::string>& args)
 {
-    std::string cmd = (lmbtest::distDir() / "lmbtool").string() + " " + args + " 2>&1 < /dev/null";
-    Ran r{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    const lmbtest::ProgramRun r = lmbtest::runProgram(lmbtest::distDir() / "lmbtool", args, home.root());
+    return {r.status, r.out + r.err};
 }
 
 TEST(Lmbtool, CheckPrintsTheLongForm)
@@ -37,13 +25,13 @@ TEST(Lmbtool, CheckPrintsTheLongForm)
     auto bad = home.writeFile("bad.pas", "begin\n  Foo;\nend.\n");
     home.writeFile("inc/part.inc", "procedure Part;\nbegin\n  Nope;\nend;\n");
     auto inc = home.writeFile("inc.pas", "{$I inc/../inc/part.inc}\nbegin\nend.\n"); // named plainly
-    Ran r = lmbtool("check " + good.string());
+    Ran r = lmbtool(home, {"check", good.string()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "[Hint] (1:5): Variable 'Unused' never used\n");
-    r = lmbtool("check " + bad.string());
+    r = lmbtool(home, {"check", bad.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "[Error] (2:3): Unknown identifier 'Foo'\n");
-    r = lmbtool("check " + inc.string());
+    r = lmbtool(home, {"check", inc.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
               "[Error] " + (home.root() / "inc/part.inc").string() + "(3:3): Unknown identifier 'Nope'\n");
@@ -67,11 +55,11 @@ TEST(Lmbtool, RunEndsWithTheScriptsCode)
     };
     for (const Row& row : rows) {
         auto f = home.writeFile("s.pas", row.script);
-        Ran r = lmbtool("run " + f.string());
+        Ran r = lmbtool(home, {"run", f.string()});
         EXPECT_EQ(r.status, row.status) << row.script;
         EXPECT_EQ(r.out, row.output) << row.script;
     }
-    EXPECT_EQ(lmbtool("run").status, 2);
+    EXPECT_EQ(lmbtool(home, {"run"}).status, 2);
 }
 
 TEST(Lmbtool, RunReadsIncludesAsTheStudioDoes)
@@ -82,7 +70,7 @@ TEST(Lmbtool, RunReadsIncludesAsTheStudioDoes)
     home.writeFile("inc/a.inc", "{$I b.inc}\n");
     home.writeFile("inc/b.inc", "procedure Say;\nbegin\n  Writeln('caf\xE9');\nend;");
     auto f = home.writeFile("main.pas", "{$I inc/a.inc}\nbegin\n  Say;\nend.\n");
-    Ran r = lmbtool("run " + f.string());
+    Ran r = lmbtool(home, {"run", f.string()});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "caf\xC3\xA9\n");
 }

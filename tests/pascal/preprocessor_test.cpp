@@ -58,7 +58,13 @@ TEST(Preprocessor, IncludesDoubledOverAndOverStopAtTheSizeLimit)
                                                       std::string("}{$I ") + next + std::string("}");
     }
     files["f30"] = "x";
-    EXPECT_THROW(pascal::preprocess("{$I f0}", withFiles(files)), pascal::PreprocessError);
+    try {
+        pascal::preprocess("{$I f0}", withFiles(files));
+        ADD_FAILURE() << "no limit";
+    } catch (const pascal::PreprocessError& e) {
+        EXPECT_STREQ(e.what(), "Preprocessed text too large");
+        EXPECT_LE(e.partial().text.size(), std::size_t(64) << 20);
+    }
 }
 
 TEST(Preprocessor, MapNamesFileAndRow)

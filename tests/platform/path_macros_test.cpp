@@ -3,6 +3,7 @@
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -103,7 +104,19 @@ TEST(PathMacros, TempFolderFallsBackInOrder)
 
 TEST(PathMacros, DriveIsTheMountPoint)
 {
+    // The root file system gives an empty text; another file system gives the folder it is
+    // mounted on (/proc is one on every Linux system), also for a path that does not exist.
     EXPECT_EQ(mountPointOf("/"), "");
+    EXPECT_EQ(mountPointOf("/proc/self/status"), "/proc");
+    EXPECT_EQ(mountPointOf("/proc/no/such/file"), "/proc");
+    // The program's own: a folder above it whose parent lies on another file system.
     const std::string m = mountPointOf(executableDir());
     EXPECT_EQ(executableDir().string().rfind(m, 0), 0u) << m;
+    if (!m.empty()) {
+        struct stat inside {};
+        struct stat above {};
+        ASSERT_EQ(::stat(m.c_str(), &inside), 0);
+        ASSERT_EQ(::stat(std::filesystem::path(m).parent_path().c_str(), &above), 0);
+        EXPECT_NE(inside.st_dev, above.st_dev) << m;
+    }
 }

@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 #include "support/temp_home.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -186,11 +187,23 @@ TEST(RegValues, ReadingCreatesTheKeyAndWritesNeverRaise)
     Registry check(home.registryFile());
     EXPECT_TRUE(check.keyExists(studioKey("Search Settings")));
 
-    // A store in a folder that cannot be created: reads give defaults, writes are skipped.
+    // A store in a folder that cannot be created: reads give defaults, writes are skipped (nothing
+    // written anywhere, nothing kept to be read back) and never raise.
     home.writeFile("blocker", "a file where a folder should be");
     ::setenv("LMB_REGISTRY", (home.root() / "blocker" / "registry.reg").c_str(), 1);
+    const auto namesBefore = [&] {
+        std::vector<std::string> n;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(home.root()))
+            n.push_back(e.path().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    const std::vector<std::string> before = namesBefore();
     EXPECT_NO_THROW(WriteRegValue("General", "Skin", "Eos"));
+    EXPECT_EQ(ReadRegValue("General", "Skin", "Default"), "Default");
     EXPECT_EQ(ReadRegValue("General", "Missing", 3), 3);
+    EXPECT_EQ(lmbtest::readFile(home.root() / "blocker"), "a file where a folder should be");
+    EXPECT_EQ(namesBefore(), before);
 }
 
 TEST(Registry, BatchSavesOnce)

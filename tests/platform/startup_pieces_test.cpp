@@ -7,10 +7,10 @@
 #include "platform/single_instance.h"
 #include "platform/temp_files.h"
 #include "support/temp_home.h"
-
-#include <gtest/gtest.h>
+#include "support/unprivileged.h"
 
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 
@@ -73,15 +73,29 @@ TEST(TemporaryFiles, AppDirAndShutdownRemoval)
     const fs::path locked = dir / "lmb-00001Embedded" / "sub";
     fs::create_directories(locked);
     home.writeFile(locked.lexically_relative(home.root()) / "f", "x");
-    fs::permissions(locked, fs::perms::owner_read, fs::perm_options::replace);
     fs::create_symlink(home.root(), dir / "link-to-home");
+    // A folder its owner may not enter: the removal opens it up first. Done as an ordinary user, for
+    // whom the lock holds (root would pass through it and prove nothing).
+    lmbtest::handToUnprivileged(home.root());
+    fs::permissions(locked, fs::perms::owner_read, fs::perm_options::replace);
 
-    t.removeAll();
+    const int failed = lmbtest::runUnprivileged([&] {
+        std::error_code ec;
+        if (fs::exists(locked / "f", ec) || !ec)
+            return 1; // the folder is not locked for this user
+        t.removeAll();
+        if (fs::exists(fs::symlink_status(dir, ec)))
+            return 2;
+        if (!fs::exists(outside) || !fs::exists(home.root() / "keep.txt"))
+            return 3; // the link was followed
+        if (ExpandPathMacros("%TMPAPPDIR%") != "")
+            return 4;
+        t.removeAll(); // a second call does nothing
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
+    t.removeAll(); // this process's own record of the folder
     EXPECT_FALSE(fs::exists(dir));
-    EXPECT_TRUE(fs::exists(outside));
-    EXPECT_TRUE(fs::exists(home.root() / "keep.txt")); // the link was removed, not followed
-    EXPECT_EQ(ExpandPathMacros("%TMPAPPDIR%"), "");
-    t.removeAll(); // a second call does nothing
 }
 
 TEST(FileAssociation, RegisterAndUnregister)

@@ -1,26 +1,20 @@
 // The safe replacement of a file under failures at each of its steps, and what it keeps.
 #include "platform/whole_file.h"
+#include "support/file_fault.h"
 #include "support/temp_home.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Fails the n-th time (counted from 1) the given step is reached.
-class FaultAt {
-public:
-    FaultAt(FileStep step, int nth, int code)
-    {
-        setFileFaultForTests(
-            [=, count = 0](FileStep s) mutable { return s == step && ++count == nth ? code : 0; });
-    }
-    ~FaultAt() { setFileFaultForTests({}); }
-};
+using FaultAt = lmbtest::FileFault;
 
 std::set<std::string> namesIn(const fs::path& dir)
 {
@@ -42,19 +36,20 @@ void PrintTo(const FaultRow& row, std::ostream* os)
     *os << row.what;
 }
 
-class ReplaceFileFault : public testing::TestWithParam<FaultRow> {};
+// Each row with the file made without a name, and with a temporary name.
+class ReplaceFileFault : public testing::TestWithParam<std::tuple<FaultRow, bool>> {};
 
 } // namespace
 
 TEST_P(ReplaceFileFault, OldFileStaysAndNothingIsLeftBeside)
 {
-    const FaultRow& row = GetParam();
+    const auto& [row, named] = GetParam();
     lmbtest::TempHome home;
     const std::string oldBytes("old\0content\r\n", 13);
     const fs::path target = home.writeFile("box/target.lmb", oldBytes);
     const fs::path dir = target.parent_path();
 
-    FaultAt fault(row.step, row.nth, row.code);
+    FaultAt fault(row.step, row.nth, row.code, named);
     try {
         // Three writes, so a failure can also come after part of the new content is out.
         replaceFile(target, [](File& f) {
@@ -72,19 +67,83 @@ TEST_P(ReplaceFileFault, OldFileStaysAndNothingIsLeftBeside)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, ReplaceFileFault,
-                         testing::Values(FaultRow{"create", FileStep::Create, 1, EACCES},
-                                         FaultRow{"first write", FileStep::Write, 1, ENOSPC},
-                                         FaultRow{"later write", FileStep::Write, 3, ENOSPC},
-                                         FaultRow{"flush", FileStep::Sync, 1, EIO},
-                                         FaultRow{"close", FileStep::Close, 1, EDQUOT},
-                                         FaultRow{"rename", FileStep::Rename, 1, EXDEV}),
+                         testing::Combine(testing::Values(FaultRow{"create", FileStep::Create, 1, EACCES},
+                                                          FaultRow{"first write", FileStep::Write, 1, ENOSPC},
+                                                          FaultRow{"later write", FileStep::Write, 3, ENOSPC},
+                                                          FaultRow{"flush", FileStep::Sync, 1, EIO},
+                                                          FaultRow{"close", FileStep::Close, 1, EDQUOT},
+                                                          FaultRow{"rename", FileStep::Rename, 1, EXDEV}),
+                                          testing::Bool()),
                          [](const auto& info) {
-                             std::string n = info.param.what;
+                             std::string n = std::get<0>(info.param).what;
                              for (char& c : n)
                                  if (c == ' ')
                                      c = '_';
-                             return n;
+                             return n + (std::get<1>(info.param) ? "_named" : "_unnamed");
                          });
+
+// What a writer killed part-way leaves where files cannot be made without a name: a child process
+// starts a file for `name` in `dir`, writes half of it and ends without a word.
+void leaveStaleTemporary(const fs::path& dir, const std::string& name)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FaultAt named(FileStep::Create, 0, 0, true);
+        Folder folder = Folder::open(dir);
+        PendingFile pending(folder, name);
+        pending.file().write(std::string_view("half of it"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
+TEST(ReplaceFile, RemovesOnlyStaleTemporariesOfItsOwn)
+{
+    lmbtest::TempHome home;
+    const fs::path dir = home.root() / "box";
+    const fs::path target = home.writeFile("box/Menu.lmb", "old");
+    leaveStaleTemporary(dir, "Menu.lmb");
+    leaveStaleTemporary(dir, "Other.txt");
+    std::set<std::string> stale = namesIn(dir);
+    stale.erase("Menu.lmb");
+    ASSERT_EQ(stale.size(), 2u);
+    // A stale temporary renamed by hand is no longer recognisably ours.
+    const std::string renamed =
+        *stale.begin() == "lmb-00000Other.txt" ? "lmb-00001Other.txt" : "lmb-00000Other.txt";
+    leaveStaleTemporary(dir, "Other.txt");
+    for (const auto& n : namesIn(dir))
+        if (n != "Menu.lmb" && !stale.count(n))
+            fs::rename(dir / n, dir / renamed);
+
+    // A writer still at work, in this process.
+    FaultAt namedHere(FileStep::Create, 0, 0, true);
+    Folder folder = Folder::open(dir);
+    PendingFile live(folder, "Menu.lmb");
+    live.file().write(std::string_view("still writing"));
+    std::set<std::string> kept = namesIn(dir);
+    for (const auto& n : stale)
+        kept.erase(n);
+    for (const char* name : {"lmb-0000Dnotes.txt", "notes.txt", "lmb-0000W.lmb", "lmb-0000C"})
+        kept.insert(home.writeFile("box/" + std::string(name), "the user's").filename().string());
+    fs::create_directory(dir / "lmb-0000EEmbedded");
+    fs::create_symlink(dir / *stale.begin(), dir / "lmb-0000FLink.lmb");
+    kept.insert({"lmb-0000EEmbedded", "lmb-0000FLink.lmb"});
+    ASSERT_EQ(kept.size(), 9u); // Menu.lmb, the live one, the renamed one and the six above
+    // What a writer killed before it named its file after itself leaves: empty, and removed.
+    home.writeFile("box/lmb-0000GMenu.lmb", "");
+
+    for (const bool named : {false, true}) {
+        FaultAt unnamedOrNot(FileStep::Create, 0, 0, named);
+        replaceFile(target, std::string_view(named ? "two" : "one"));
+        EXPECT_EQ(namesIn(dir), kept) << (named ? "named" : "unnamed");
+    }
+    EXPECT_EQ(lmbtest::readFile(target), "two");
+    live.publish();
+    EXPECT_EQ(lmbtest::readFile(target), "still writing");
+}
 
 TEST(ReplaceFile, WhatTheWriterThrowsPassesThroughAndLeavesNothing)
 {

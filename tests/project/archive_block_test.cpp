@@ -1,6 +1,8 @@
 #include "project/archive_block.h"
 #include "project/check_value.h"
+#include "project/chunk_pool.h"
 #include "project/crc32.h"
+#include "support/file_fault.h"
 #include "support/temp_home.h"
 
 #include <csignal>
@@ -334,14 +336,33 @@ TEST(ArchiveBlock, WriterReadsFilesAndReportsUnreadableOnes)
     ASSERT_EQ(r.entries.size(), 1u); // the vanished file is left out
     EXPECT_EQ(sink.files[0].second, std::string(50000, 'a'));
 
-    if (::geteuid() != 0) {
-        const fs::path locked = home.writeFile("src/locked.txt", "x");
-        fs::permissions(locked, fs::perms::none);
-        StringWriter out2;
-        EXPECT_THROW(writeArchiveBlock(out2, {{"locked.txt", locked, "", 0}}, 9), ArchiveError);
+    // Every other failure to read an input fails the block and names the file.
+    const fs::path big = home.writeFile("src/big.bin", randomBytes(3 << 20, 5));
+    const struct {
+        const char* what;
+        fs::path file;
+        platform::FileStep step;
+        int nth;
+        int code;
+        const char* reason;
+    } rows[] = {
+        {"locked", a, platform::FileStep::Open, 1, EACCES, "Permission denied"},
+        {"too many open files", a, platform::FileStep::Open, 1, EMFILE, "Too many open files"},
+        {"first read", a, platform::FileStep::Read, 1, EIO, "Input/output error"},
+        {"a read past the first megabytes", big, platform::FileStep::Read, 3, EIO, "Input/output error"},
+        {"a folder", home.root() / "src", platform::FileStep::Read, 0, 0, "not a regular file"},
+    };
+    for (const auto& row : rows) {
+        lmbtest::FileFault fault(row.step, row.nth, row.code);
+        StringWriter failed;
+        try {
+            writeArchiveBlock(failed, {{"x", row.file, "", 0}}, -1);
+            ADD_FAILURE() << row.what << ": no failure";
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + row.file.string() + "\": " + row.reason)
+                << row.what;
+        }
     }
-    StringWriter out3;
-    EXPECT_THROW(writeArchiveBlock(out3, {{"dir", home.root() / "src", "", 0}}, 9), ArchiveError);
 }
 
 TEST(DosTime, RoundTripAndInvalidFields)
@@ -384,4 +405,96 @@ TEST(ArchiveBlock, WriteFailuresWhileUnpackingStopTheExtraction)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(r.error, "Cannot read file");
+}
+
+namespace {
+
+// Files of every kind the writer meets, large enough to keep several workers busy: text that
+// compresses well, noise stored raw, runs of zeros, and sizes on and around the chunk size.
+std::vector<ArchiveFile> mixedFiles()
+{
+    std::vector<ArchiveFile> files;
+    std::mt19937 rng(42);
+    std::string text;
+    while (text.size() < (3u << 20))
+        text += "procedure Button" + std::to_string(rng() % 1000) + "Click(Sender: TObject);\r\n";
+    files.push_back(memoryFile("a.pas", text));
+    files.push_back(memoryFile("b.jpg", randomBytes((2u << 20) + 17, 9)));
+    files.push_back(memoryFile("c.bin", std::string(kArchiveChunkSize * 40, '\0')));
+    files.push_back(memoryFile("d.txt", text.substr(0, kArchiveChunkSize)));
+    files.push_back(memoryFile("e.txt", text.substr(5, kArchiveChunkSize + 1)));
+    files.push_back(memoryFile("f.txt", ""));
+    return files;
+}
+
+} // namespace
+
+// The bytes of a block are those the single-thread writer has always produced (with zlib 1.2.13),
+// however many workers compress the chunks.
+TEST(ArchiveBlock, BytesStayTheSameAtEveryLevel)
+{
+    const auto files = mixedFiles();
+    const struct {
+        int level;
+        uint32_t crc;
+        size_t size;
+    } rows[] = {{0, 0xDB383ED3u, 5932727},
+                {1, 0xCBF2FD85u, 2321532},
+                {-1, 0x2DDB643Cu, 2309126},
+                {9, 0x9D746419u, 2303426}};
+    for (const unsigned workers : {1u, 4u}) {
+        setArchiveWorkers(workers);
+        for (const auto& row : rows) {
+            const std::string bytes = block(files, row.level);
+            EXPECT_EQ(bytes.size(), row.size) << "level " << row.level << ", workers " << workers;
+            EXPECT_EQ(plainCrc(bytes), row.crc) << "level " << row.level << ", workers " << workers;
+        }
+    }
+    setArchiveWorkers(0);
+}
+
+// Read on workers, a block gives what it gives read one chunk at a time: the same content, and at a
+// damaged chunk the same bytes before it, the same stop and the same position.
+TEST(ArchiveBlock, WorkersReadWhatOneThreadReads)
+{
+    const auto files = mixedFiles();
+    const std::string good = block(files, 1);
+    std::string damaged = good;
+    // Inside the compressed text of a.pas, past the first batches: a chunk that no longer inflates.
+    const size_t at = good.find("a.pas") + 150000;
+    ASSERT_LT(at, good.find("b.jpg"));
+    for (size_t i = 0; i < 16; ++i)
+        damaged[at + i] = static_cast<char>(~damaged[at + i]);
+
+    struct Outcome {
+        std::vector<std::pair<std::string, std::string>> files;
+        ArchiveResult result;
+    };
+    const auto read = [](const std::string& bytes, unsigned workers) {
+        setArchiveWorkers(workers);
+        MemoryReader in(bytes);
+        Collect sink;
+        Outcome o;
+        o.result = readArchiveBlock(in, sink);
+        o.files = std::move(sink.files);
+        setArchiveWorkers(0);
+        return o;
+    };
+    const Outcome one = read(good, 1), many = read(good, 4);
+    ASSERT_TRUE(many.result.complete);
+    ASSERT_EQ(many.files.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(many.files[i].second == files[i].content) << files[i].name;
+    EXPECT_EQ(many.result.endPosition, good.size());
+    EXPECT_EQ(many.result.levelIndex, one.result.levelIndex);
+
+    const Outcome brokenOne = read(damaged, 1), brokenMany = read(damaged, 4);
+    EXPECT_FALSE(brokenMany.result.complete);
+    EXPECT_EQ(brokenMany.result.error, "Cannot read file");
+    EXPECT_EQ(brokenMany.result.endPosition, brokenOne.result.endPosition);
+    EXPECT_EQ(brokenMany.result.entries.size(), brokenOne.result.entries.size());
+    ASSERT_EQ(brokenMany.files.size(), 1u);
+    ASSERT_EQ(brokenOne.files.size(), 1u);
+    EXPECT_GT(brokenOne.files[0].second.size(), 64 * kArchiveChunkSize);
+    EXPECT_TRUE(brokenMany.files[0].second == brokenOne.files[0].second);
 }

@@ -1,6 +1,7 @@
 #include "project/line_encoding.h"
 #include "project/password.h"
 #include "project_fixture.h"
+#include "support/file_fault.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -346,11 +347,41 @@ TEST_F(ProjectFile, FailedSavesLeaveTheOldFileAlone)
     EXPECT_FALSE(SaveProject(edited, file, options(), prompter, progress));
     EXPECT_TRUE(edited.modified);
     ASSERT_EQ(prompter.messages.size(), 2u) << messages();
-    EXPECT_EQ(prompter.messages[0].text, "Cannot read file");
+    EXPECT_EQ(prompter.messages[0].text,
+              "Cannot read file \"" + (p.embeddedDir / "unreadable.bin").string() + "\": Input/output error");
     EXPECT_EQ(prompter.messages[1].text, "Error saving file \"" + file.string() + "\".");
     prompter.messages.clear();
     EXPECT_EQ(lmbtest::readFile(file), before);
     EXPECT_EQ(countEntries(file.parent_path()), 1u) << "the temporary file is removed";
+
+    // A listing of the embedded files that fails part-way never saves a project without them: the
+    // save is refused, naming the folder, or it is complete.
+    fs::remove(p.embeddedDir / "unreadable.bin");
+    bool namedTheFolder = false;
+    for (const auto& [step, code] :
+         {std::pair{platform::FileStep::List, EIO}, std::pair{platform::FileStep::Open, EMFILE}}) {
+        for (int nth = 1; nth <= 3; ++nth) {
+            const std::string old = lmbtest::readFile(file);
+            bool saved = false;
+            {
+                lmbtest::FileFault fault(step, nth, code);
+                saved = SaveProject(edited, file, options(), prompter, progress);
+            }
+            if (saved) {
+                Capture block1;
+                EXPECT_EQ(readProjectFile(file, &block1).block1.entries.size(), 2u) << nth;
+                continue;
+            }
+            ASSERT_FALSE(prompter.messages.empty());
+            EXPECT_EQ(prompter.messages.back().text, "Error saving file \"" + file.string() + "\".");
+            if (prompter.messages.size() == 2)
+                namedTheFolder |= prompter.messages[0].text.find(p.embeddedDir.string()) != std::string::npos;
+            prompter.messages.clear();
+            EXPECT_TRUE(lmbtest::readFile(file) == old) << "the old file is untouched";
+            EXPECT_EQ(countEntries(file.parent_path()), 1u);
+        }
+    }
+    EXPECT_TRUE(namedTheFolder);
 
     // A folder that does not exist.
     const fs::path nowhere = home.root() / "no" / "such.lmb";

@@ -47,8 +47,8 @@ std::string firstError(const CompileOutcome& o)
 struct Case {
     const char* what;
     std::vector<FormComponentRef> components;
-    const char* body; // statements of a procedure with the local variables below
-    bool compiles;
+    const char* body;  // statements of a procedure with the local variables below
+    const char* error; // nothing when it compiles, else the error it is refused with
 };
 
 const char* const kLocals = "var S: string; W: WideString; I: Integer; B: Boolean; L: TStrings;\r\n";
@@ -58,53 +58,95 @@ const char* const kLocals = "var S: string; W: WideString; I: Integer; B: Boolea
 TEST(InterfaceCompile, MembersAndConstantsThatScriptsUse)
 {
     const Case cases[] = {
-        {"MsgBox with MB_OK", {}, "I := MsgBox('a', 'b', MB_OK);", true},
-        {"MsgBox with MB_ICONERROR", {}, "I := MsgBox('a', 'b', MB_ICONERROR or MB_YESNO);", true},
-        {"sfDesktop is an integer constant", {}, "I := sfDesktop + sfLocalAppData;", true},
-        {"TShellFolderID is an enumeration", {}, "I := Ord(High(TShellFolderID));", true},
-        {"HKCR and HKEY_CLASSES_ROOT", {}, "B := HKCR = HKEY_CLASSES_ROOT; B := HKCU = $80000001;", true},
-        {"PlayMusicLoop despite its leading blank", {}, "I := PlayMusicLoop('a.ogg');", true},
-        {"special folder twice registered", {}, "S := GetSpecialFolder(dwspfWindows);", true},
-        {"gradient Rotation", {{"Gradient1", "TGradient"}}, "I := Ord(Gradient1.Rotation);", false},
-        {"gradient Shift", {{"Gradient1", "TGradient"}}, "I := Ord(Gradient1.Shift);", false},
-        {"gradient ColorBegin", {{"Gradient1", "TGradient"}}, "Gradient1.ColorBegin := clRed;", true},
-        {"label Constraints", {{"Label1", "TInteractiveLabel"}}, "Label1.Constraints := nil;", false},
-        {"label BIDIMODE", {{"Label1", "TInteractiveLabel"}}, "I := Ord(Label1.BIDIMODE);", false},
-        {"label OnMouseEnter", {{"Label1", "TInteractiveLabel"}}, "Label1.OnMouseEnter := nil;", true},
-        {"combo Items", {{"ComboBox1", "TComboBox"}}, "ComboBox1.Items.Add('x');", true},
-        {"combo ItemIndex", {{"ComboBox1", "TComboBox"}}, "ComboBox1.ItemIndex := 0;", true},
-        {"combo DroppedDown", {{"ComboBox1", "TComboBox"}}, "ComboBox1.DroppedDown := True;", false},
-        {"combo SelLength", {{"ComboBox1", "TComboBox"}}, "I := ComboBox1.SelLength;", false},
-        {"combo SelStart", {{"ComboBox1", "TComboBox"}}, "I := ComboBox1.SelStart;", false},
-        {"combo SelText", {{"ComboBox1", "TComboBox"}}, "S := ComboBox1.SelText;", false},
-        {"combo Canvas", {{"ComboBox1", "TComboBox"}}, "ComboBox1.Canvas.TextOut(0, 0, 'x');", false},
-        {"combo Clear", {{"ComboBox1", "TComboBox"}}, "ComboBox1.Clear;", false},
-        {"combo SelectAll", {{"ComboBox1", "TComboBox"}}, "ComboBox1.SelectAll;", false},
-        {"marquee scroll style", {}, "S := ''; if ssScroll = ssBlink then S := 'x'; ", true},
+        {"MsgBox with MB_OK", {}, "I := MsgBox('a', 'b', MB_OK);", nullptr},
+        {"MsgBox with MB_ICONERROR", {}, "I := MsgBox('a', 'b', MB_ICONERROR or MB_YESNO);", nullptr},
+        {"sfDesktop is an integer constant", {}, "I := sfDesktop + sfLocalAppData;", nullptr},
+        {"TShellFolderID is an enumeration", {}, "I := Ord(High(TShellFolderID));", nullptr},
+        {"HKCR and HKEY_CLASSES_ROOT", {}, "B := HKCR = HKEY_CLASSES_ROOT; B := HKCU = $80000001;", nullptr},
+        {"PlayMusicLoop despite its leading blank", {}, "I := PlayMusicLoop('a.ogg');", nullptr},
+        {"special folder twice registered", {}, "S := GetSpecialFolder(dwspfWindows);", nullptr},
+        {"gradient Rotation",
+         {{"Gradient1", "TGradient"}},
+         "I := Ord(Gradient1.Rotation);",
+         "Not a method or property of 'TGradient': 'Rotation'"},
+        {"gradient Shift",
+         {{"Gradient1", "TGradient"}},
+         "I := Ord(Gradient1.Shift);",
+         "Not a method or property of 'TGradient': 'Shift'"},
+        {"gradient ColorBegin", {{"Gradient1", "TGradient"}}, "Gradient1.ColorBegin := clRed;", nullptr},
+        {"label Constraints",
+         {{"Label1", "TInteractiveLabel"}},
+         "Label1.Constraints := nil;",
+         "Not a method or property of 'TInteractiveLabel': 'Constraints'"},
+        {"label BIDIMODE",
+         {{"Label1", "TInteractiveLabel"}},
+         "I := Ord(Label1.BIDIMODE);",
+         "Not a method or property of 'TInteractiveLabel': 'BiDiMode'"},
+        {"label OnMouseEnter", {{"Label1", "TInteractiveLabel"}}, "Label1.OnMouseEnter := nil;", nullptr},
+        {"combo Items", {{"ComboBox1", "TComboBox"}}, "ComboBox1.Items.Add('x');", nullptr},
+        {"combo ItemIndex", {{"ComboBox1", "TComboBox"}}, "ComboBox1.ItemIndex := 0;", nullptr},
+        {"combo DroppedDown",
+         {{"ComboBox1", "TComboBox"}},
+         "ComboBox1.DroppedDown := True;",
+         "Not a method or property of 'TComboBox': 'DroppedDown'"},
+        {"combo SelLength",
+         {{"ComboBox1", "TComboBox"}},
+         "I := ComboBox1.SelLength;",
+         "Not a method or property of 'TComboBox': 'SelLength'"},
+        {"combo SelStart",
+         {{"ComboBox1", "TComboBox"}},
+         "I := ComboBox1.SelStart;",
+         "Not a method or property of 'TComboBox': 'SelStart'"},
+        {"combo SelText",
+         {{"ComboBox1", "TComboBox"}},
+         "S := ComboBox1.SelText;",
+         "Not a method or property of 'TComboBox': 'SelText'"},
+        {"combo Canvas",
+         {{"ComboBox1", "TComboBox"}},
+         "ComboBox1.Canvas.TextOut(0, 0, 'x');",
+         "Not a method or property of 'TComboBox': 'Canvas'"},
+        {"combo Clear",
+         {{"ComboBox1", "TComboBox"}},
+         "ComboBox1.Clear;",
+         "Not a method or property of 'TComboBox': 'Clear'"},
+        {"combo SelectAll",
+         {{"ComboBox1", "TComboBox"}},
+         "ComboBox1.SelectAll;",
+         "Not a method or property of 'TComboBox': 'SelectAll'"},
+        {"marquee scroll style", {}, "S := ''; if ssScroll = ssBlink then S := 'x'; ", nullptr},
         {"memo scroll bars keep the old type",
          {{"Memo1", "TMemo"}},
          "Memo1.ScrollBars := ssNone; Memo1.ScrollBars := ssHorizontal; Memo1.ScrollBars := ssVertical; "
          "Memo1.ScrollBars := ssBoth;",
-         true},
+         nullptr},
         {"memo scroll bars take no marquee style",
          {{"Memo1", "TMemo"}},
          "Memo1.ScrollBars := ssScroll;",
-         false},
-        {"browser Name is read-only", {{"WebBrowser1", "TWebBrowser"}}, "WebBrowser1.Name := 'x';", false},
+         "(4:21): Type mismatch"},
+        {"browser Name is read-only",
+         {{"WebBrowser1", "TWebBrowser"}},
+         "WebBrowser1.Name := 'x';",
+         "Property 'Name' is read-only"},
         {"browser Name reads as WideString",
          {{"WebBrowser1", "TWebBrowser"}},
          "W := WebBrowser1.Name;",
-         true},
-        {"browser TabOrder is absent", {{"WebBrowser1", "TWebBrowser"}}, "WebBrowser1.TabOrder := 1;", false},
+         nullptr},
+        {"browser TabOrder is absent",
+         {{"WebBrowser1", "TWebBrowser"}},
+         "WebBrowser1.TabOrder := 1;",
+         "Not a method or property of 'TWebBrowser': 'TabOrder'"},
         {"browser OnDocumentComplete",
          {{"WebBrowser1", "TWebBrowser"}},
          "WebBrowser1.OnDocumentComplete := nil;",
-         true},
+         nullptr},
         {"RTFText written",
          {{"RichEditViewer1", "TRichEditViewer"}},
          "RichEditViewer1.RTFText := 'x';",
-         true},
-        {"RTFText read", {{"RichEditViewer1", "TRichEditViewer"}}, "S := RichEditViewer1.RTFText;", false},
+         nullptr},
+        {"RTFText read",
+         {{"RichEditViewer1", "TRichEditViewer"}},
+         "S := RichEditViewer1.RTFText;",
+         "Property 'RTFText' is write-only"},
         {"common members",
          {{"Button1", "TButton"}, {"Memo1", "TMemo"}, {"Image1", "TImage"}},
          "Button1.Caption := 'OK'; Button1.Visible := True; Button1.SetFocus; Memo1.Lines.Add('x'); "
@@ -112,13 +154,19 @@ TEST(InterfaceCompile, MembersAndConstantsThatScriptsUse)
          "Image1.Picture.LoadFromFile('a.bmp'); Form1.Caption := 'x'; Form1.Close; "
          "Application.ProcessMessages; Screen.Cursor := crHandPoint; Button1.Font.Color := clRed; "
          "if Form1.ShowModal = mrOk then Application.Terminate;",
-         true},
+         nullptr},
     };
     for (const auto& c : cases) {
         const std::string script =
             std::string("procedure Test;\r\n") + kLocals + "begin\r\n" + c.body + "\r\nend;\r\n";
         const auto out = compileScript(script, c.components);
-        EXPECT_EQ(out.success, c.compiles) << c.what << ": " << firstError(out);
+        if (!c.error) {
+            EXPECT_TRUE(out.success) << c.what << ": " << firstError(out);
+            continue;
+        }
+        // Refused, and for the reason the row names: not for a mistake elsewhere in the script.
+        EXPECT_FALSE(out.success) << c.what;
+        EXPECT_NE(firstError(out).find(c.error), std::string::npos) << c.what << ": " << firstError(out);
     }
 }
 
@@ -170,6 +218,8 @@ TEST(InterfaceCompile, HelpHandlerFromTheTemplateBinds)
         compileScript("function Form1OnHelp(Command: Word; Data: Longint; var CallHelp: Boolean): Boolean;"
                       "\r\nbegin\r\n  Result := False;\r\nend;\r\n");
     EXPECT_TRUE(out.success) << firstError(out);
+    EXPECT_NE(platform::toUpperAscii(out.composedText).find("FORM1.ONHELP:=@FORM1ONHELP;"), std::string::npos)
+        << out.composedText;
 }
 
 TEST(InterfaceCompile, UnitsAndUnknownComponentClassesFail)

@@ -1,11 +1,11 @@
 #include "lmbtool/project_json.h"
 #include "project/password.h"
 #include "project_fixture.h"
+#include "support/run_program.h"
 #include "vcl/form_stream.h"
 
-#include "support/run_program.h"
-
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace project;
 using namespace projecttest;
@@ -188,6 +188,80 @@ TEST_F(LmbtoolProject, UnpackAndPackRoundTrip)
     home.writeFile("unpacked/form.dfm", formStream("TButton"));
     EXPECT_EQ(runTool(home, {"pack", dir.string(), again.string()}).status, 1);
     EXPECT_EQ(runTool(home, {"pack", (home.root() / "nothing").string(), again.string()}).status, 1);
+}
+
+// A file whose script.txt inflates to gigabytes of zeros (a few megabytes on disk): dump stops at
+// the most a script can be, says so, and never holds more than that in memory.
+TEST_F(LmbtoolProject, DumpRefusesAScriptTxtPastItsCap)
+{
+    save(sampleProject(home));
+    std::string bytes = lmbtest::readFile(file);
+    const uint64_t block2 = readProjectFile(file).block1.endPosition;
+    ASSERT_LT(block2, bytes.size());
+    bytes.resize(block2);
+
+    const std::string zeros(kArchiveChunkSize, '\0');
+    std::vector<Bytef> packed(compressBound(uLong(zeros.size())));
+    uLongf packedSize = uLongf(packed.size());
+    ASSERT_EQ(compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(zeros.data()),
+                        uLong(zeros.size()), 9),
+              Z_OK);
+    StringWriter w;
+    const std::string title = kArchiveTitle;
+    w.writeInt32(int32_t(title.size()));
+    w.write(title);
+    w.writeInt32(0);
+    w.writeInt32(1);
+    w.writeInt32(10);
+    w.write("script.txt");
+    w.write(std::string("\x02\x02\0\0\0\0ADV\0", 10));
+    const std::string chunk = [&] {
+        StringWriter c;
+        c.writeInt32(int32_t(packedSize));
+        c.write(packed.data(), packedSize);
+        return c.take();
+    }();
+    for (size_t i = 0; i < (size_t(2) << 30) / kArchiveChunkSize; ++i) // 2 GiB of zeros
+        w.write(chunk);
+    w.writeInt32(0);
+    w.writeInt32(0);
+    w.writeInt32(0);
+    bytes += w.bytes();
+    const fs::path bomb = home.writeFile("bomb.lmb", bytes);
+
+    const ToolRun r = runTool(home, {"dump", bomb.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("script.txt in \"" + bomb.string() + "\" is larger than 128 MiB"), std::string::npos)
+        << r.err;
+    const lmbtool::Json j = lmbtool::parseJson(r.out);
+    EXPECT_EQ(j.find("script_txt")->kind, lmbtool::Json::Kind::Null);
+    EXPECT_EQ(j.find("embedded")->items.size(), 2u);
+    EXPECT_LT(r.peakMemoryKiB, 512 * 1024) << "the script is capped, not read whole";
+}
+
+// unpack writes inside its folder only: a link planted at embedded/ is refused, and a link at one of
+// the files it writes is replaced, never written through.
+TEST_F(LmbtoolProject, UnpackNeverWritesThroughALink)
+{
+    save(sampleProject(home));
+    const fs::path dir = home.root() / "out", outside = home.root() / "outside";
+    fs::create_directories(dir);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, dir / "embedded");
+    ToolRun r = runTool(home, {"unpack", file.string(), dir.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("symbolic link"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(outside));
+
+    fs::remove(dir / "embedded");
+    const fs::path victim = home.writeFile("outside/victim.txt", "keep");
+    fs::create_symlink(victim, dir / "form.dfm");
+    r = runTool(home, {"unpack", file.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lmbtest::readFile(victim), "keep");
+    EXPECT_FALSE(fs::is_symlink(dir / "form.dfm"));
+    EXPECT_NE(lmbtest::readFile(dir / "form.dfm").find("object Form1: TForm"), std::string::npos);
+    EXPECT_EQ(lmbtest::readFile(dir / "embedded" / "logo.png"), std::string(5000, 'L'));
 }
 
 TEST(Json, WriterAndReaderAgree)
