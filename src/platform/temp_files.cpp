@@ -6,10 +6,9 @@
 #include "platform/system_folders.h"
 #include "platform/unique_name.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,9 +51,18 @@ TemporaryFiles& TemporaryFiles::instance()
     return *t;
 }
 
+fs::path TemporaryFiles::newAppDirName()
+{
+    return MakeUniqueName(systemTempDir(), "_al");
+}
+
 fs::path TemporaryFiles::createAppDir()
 {
-    const fs::path dir = MakeUniqueName(systemTempDir(), "_al");
+    return createAppDir(newAppDirName());
+}
+
+fs::path TemporaryFiles::createAppDir(const fs::path& dir)
+{
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec)
         throw Error("Cannot create the temporary folder \"" + dir.string() + "\": " + ec.message());

@@ -21,6 +21,10 @@ public:
     // the value of the macro and the first entry of the list. The removal also runs at exit().
     // Throws platform::Error when the folder cannot be created.
     std::filesystem::path createAppDir();
+    // The same with the folder's name chosen beforehand (newAppDirName), so that a helper can be told
+    // the name before the folder exists.
+    std::filesystem::path createAppDir(const std::filesystem::path& dir);
+    static std::filesystem::path newAppDirName();
     std::filesystem::path appDir() const;
 
     void add(const std::filesystem::path& path);

@@ -10,6 +10,11 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+int g_guardPipe = -1; // the write end, held until the runtime ends
+
+} // namespace
 
 bool guardTemporaryFolder(const std::filesystem::path& folder)
 {
@@ -24,7 +29,8 @@ bool guardTemporaryFolder(const std::filesystem::path& folder)
     }
     if (pid > 0) {
         ::close(fds[0]);
-        return true; // the write end stays open, unseen, until the runtime ends
+        g_guardPipe = fds[1]; // stays open, unseen, until the runtime ends
+        return true;
     }
     // The helper.
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
@@ -41,14 +47,28 @@ bool guardTemporaryFolder(const std::filesystem::path& folder)
     if (::chdir("/") != 0) {
         // the folder is removed by path; the current folder only matters for unmounting
     }
+    // Any byte is the release; the end of the pipe is the runtime's end.
+    bool released = false;
     char c;
     for (;;) {
         const ssize_t n = ::read(keep, &c, 1);
-        if (n == 0 || (n < 0 && errno != EINTR))
+        if (n == 1)
+            released = true;
+        else if (n == 0 || (n < 0 && errno != EINTR))
             break;
     }
-    removeTree(folder);
+    if (!released)
+        removeTree(folder);
     ::_exit(0);
+}
+
+void releaseTemporaryFolderGuard()
+{
+    if (g_guardPipe < 0)
+        return;
+    const char c = 'r';
+    while (::write(g_guardPipe, &c, 1) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace platform

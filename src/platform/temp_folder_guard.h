@@ -13,7 +13,13 @@
 namespace platform {
 
 // Forks the helper for `folder`. False when it could not be started (the runtime still removes the
-// folder at a normal end).
+// folder at a normal end). Start it before the folder is made (its name chosen beforehand): then no
+// moment of the run, not even a kill between making the folder and starting the helper, leaves the
+// folder behind.
 bool guardTemporaryFolder(const std::filesystem::path& folder);
+
+// Tells the helper the folder is not the runtime's after all (making it failed: the name may be
+// someone else's by now); the helper then ends without removing anything.
+void releaseTemporaryFolderGuard();
 
 } // namespace platform

@@ -53,6 +53,22 @@ int inform(int argc, char** argv, const std::string& title, const std::string& t
     return exitCode;
 }
 
+// %TMPAPPDIR% and the helper that removes it however the run ends, started before any thread exists
+// and before the folder itself, so that no moment leaves the folder behind.
+bool makeGuardedAppDir()
+{
+    const std::filesystem::path dir = platform::TemporaryFiles::newAppDirName();
+    platform::guardTemporaryFolder(dir);
+    try {
+        platform::TemporaryFiles::instance().createAppDir(dir);
+        return true;
+    } catch (const std::exception& e) {
+        platform::releaseTemporaryFolderGuard();
+        std::fprintf(stderr, "player: %s\n", e.what());
+        return false;
+    }
+}
+
 // /SNAPSHOT=OUT.png [/SNAPSHOTDELAY=MS] [/DESIGN] FILE: a picture of the form, then the end.
 int snapshot(int argc, char** argv, const player::SnapshotRequest& request)
 {
@@ -61,12 +77,8 @@ int snapshot(int argc, char** argv, const player::SnapshotRequest& request)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool script = !request.design && player::isProjectFile(request.input);
     if (script) {
-        try {
-            platform::guardTemporaryFolder(platform::TemporaryFiles::instance().createAppDir());
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "player: %s\n", e.what());
+        if (!makeGuardedAppDir())
             return player::kExitScriptError;
-        }
     }
     int rc = player::kExitScriptError;
     {
@@ -114,12 +126,8 @@ int main(int argc, char** argv)
         return player::kExitNoProject;
     }
     // Before any thread exists: the folder and the helper that removes it however the run ends.
-    try {
-        platform::guardTemporaryFolder(platform::TemporaryFiles::instance().createAppDir());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "player: %s\n", e.what());
+    if (!makeGuardedAppDir())
         return player::kExitScriptError;
-    }
 
     int rc = player::kExitScriptError;
     {
