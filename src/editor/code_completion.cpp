@@ -71,7 +71,8 @@ CodeCompletion::CodeCompletion(CodeEditor* editor) : QObject(editor), m_editor(e
     connect(m_popup, &CompletionPopup::chosen, this, &CodeCompletion::completeCurrent);
 
     editor->installEventFilter(this);
-    editor->viewport()->installEventFilter(this);
+    m_viewport = editor->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 CodeCompletion::~CodeCompletion() = default;
@@ -265,7 +266,9 @@ bool CodeCompletion::jumpToDeclaration(int line, int index)
 
 bool CodeCompletion::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_viewport) {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && me->modifiers() == Qt::ControlModifier) {
             const QPoint p = me->position().toPoint();

@@ -76,6 +76,9 @@ private:
     int tokenStart(const QString& line, int index) const;
 
     CodeEditor* m_editor;
+    // The editor's viewport as the filter knows it: compared, never called, so events that reach the
+    // filter while the editor is being destroyed are told apart safely.
+    QObject* m_viewport = nullptr;
     CompletionSource m_source;
     ScriptSymbolIndex m_symbols;
     CompletionPopup* m_popup = nullptr;
