@@ -132,8 +132,9 @@ void DesignFormWindow::changeEvent(QEvent* event)
 
 bool DesignFormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // The views take the form's new client size from the model; the window follows them.
-    if (watched == m_view && event->type() == QEvent::Resize)
+    // The views take the form's new client size from the model; the window follows them. The type
+    // is asked first: while a view is being destroyed, the pointer may not be taken as a form view.
+    if (event->type() == QEvent::Resize && watched == m_view)
         setFixedSize(m_view->size());
     return QWidget::eventFilter(watched, event);
 }

@@ -4,10 +4,8 @@
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <set>
+#include <sys/stat.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -56,21 +54,20 @@ TEST(GetLangString, ReadsCustomMessagesOfTheLanguageFile)
 {
     lmbtest::TempHome home;
     LanguageGuard guard;
-    const fs::path f = home.writeFile("language/Test.lng",
-                                      "[General]\r\nName=Test\r\n"
-                                      "[custom_messages]\r\n"
-                                      "serror=Erreur\r\n"
-                                      "SWARNING=\r\n"
-                                      "SBADPASS=Mauvais%nmot\r\n"
-                                      "SOPENS=Ouvre \"%s\" depuis %srcdir%\r\n"
-                                      "[Other]\r\nSUNTI=wrong section\r\n");
+    const fs::path f = home.writeFile("language/Test.lng", "[General]\r\nName=Test\r\n"
+                                                           "[custom_messages]\r\n"
+                                                           "serror=Erreur\r\n"
+                                                           "SWARNING=\r\n"
+                                                           "SBADPASS=Mauvais%nmot\r\n"
+                                                           "SOPENS=Ouvre \"%s\" depuis %srcdir%\r\n"
+                                                           "[Other]\r\nSUNTI=wrong section\r\n");
     setSourceDir("/opt/lmb");
     setCurrentLanguageFile(f);
     EXPECT_EQ(GetLangString("SError"), "Erreur");
-    EXPECT_EQ(GetLangString("SWARNING"), "");                  // present but empty
-    EXPECT_EQ(GetLangString("SBADPASS"), "Mauvais\r\nmot");    // %n is a line break
+    EXPECT_EQ(GetLangString("SWARNING"), "");               // present but empty
+    EXPECT_EQ(GetLangString("SBADPASS"), "Mauvais\r\nmot"); // %n is a line break
     EXPECT_EQ(GetLangString("SOPENS"), "Ouvre \"%s\" depuis /opt/lmb");
-    EXPECT_EQ(GetLangString("SUNTI"), "Untitled");             // missing key: English
+    EXPECT_EQ(GetLangString("SUNTI"), "Untitled"); // missing key: English
     setSourceDir({});
 
     // A change of the file on disk is seen by the next lookup.
@@ -97,8 +94,10 @@ TEST(GetLangString, DamagedLanguageFilesFallBackToEnglish)
         {"megabyte junk", huge, "Error"},
         {"empty", "", "Error"},
         {"cp1252", "[Custom_Messages]\r\nSERROR=Erreur \xE9\x80\r\n", "Erreur \xC3\xA9\xE2\x82\xAC"},
-        {"utf16", std::string("\xFF\xFE[\0C\0u\0s\0t\0o\0m\0_\0M\0e\0s\0s\0a\0g\0e\0s\0]\0\n\0S\0E\0R\0R\0O\0R\0"
-                              "=\0\xE9\0\n\0", 60),
+        {"utf16",
+         std::string("\xFF\xFE[\0C\0u\0s\0t\0o\0m\0_\0M\0e\0s\0s\0a\0g\0e\0s\0]\0\n\0S\0E\0R\0R\0O\0R\0"
+                     "=\0\xE9\0\n\0",
+                     56),
          "\xC3\xA9"},
     };
     for (const Row& r : rows) {
