@@ -209,9 +209,10 @@ TEST_F(TestRun, EvaluateConstantAndRunWhileRunning)
 TEST_F(TestRun, ExitCodeWithTheTopBitSet)
 {
     project("");
-    whenAnnounced([this] { ::kill(static_cast<pid_t>(run->processId()), SIGSEGV); });
+    // SIGABRT, not SIGSEGV: a sanitized build's runtime turns a SEGV into an ordinary exit.
+    whenAnnounced([this] { ::kill(static_cast<pid_t>(run->processId()), SIGABRT); });
     run->run();
-    EXPECT_EQ(studio.status[1], "Exit Code: 0x8000000b");
+    EXPECT_EQ(studio.status[1], "Exit Code: 0x80000006");
     EXPECT_EQ(studio.hints[1], "Explanation:\r\nNo Explanation.");
 }
 
