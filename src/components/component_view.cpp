@@ -197,11 +197,10 @@ void ComponentView::watch(QWidget* w)
     w->installEventFilter(this);
 }
 
-namespace {
-
-Qt::CursorShape cursorShape(std::int64_t cursor, bool& known)
+Qt::CursorShape cursorShape(std::int64_t cursor, bool* known)
 {
-    known = true;
+    if (known)
+        *known = true;
     switch (cursor) {
     case -1:
         return Qt::BlankCursor;
@@ -243,12 +242,13 @@ Qt::CursorShape cursorShape(std::int64_t cursor, bool& known)
     case -2:
         return Qt::ArrowCursor;
     default:
-        known = false;
+        if (known)
+            *known = false;
         return Qt::ArrowCursor;
     }
 }
 
-} // namespace
+namespace {} // namespace
 
 void ComponentView::applyCommon(const QString& accessibleText)
 {
@@ -258,7 +258,8 @@ void ComponentView::applyCommon(const QString& accessibleText)
         const bool showHint = has("ShowHint") && boolean("ShowHint");
         setToolTip(showHint && has("Hint") ? text("Hint") : QString());
         bool known = false;
-        const Qt::CursorShape shape = has("Cursor") ? cursorShape(integer("Cursor"), known) : Qt::ArrowCursor;
+        const Qt::CursorShape shape =
+            has("Cursor") ? cursorShape(integer("Cursor"), &known) : Qt::ArrowCursor;
         if (known)
             setCursor(shape);
         else

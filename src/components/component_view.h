@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -137,5 +138,9 @@ private:
 std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 // The shift state of keyboard modifiers and mouse buttons.
 ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+// The class library's cursor numbers (crHourGlass = -11 ...) as Qt's shapes; `known` (when given)
+// says whether the number is one of them (others show the arrow).
+Qt::CursorShape cursorShape(std::int64_t cursor, bool* known = nullptr);
 
 } // namespace components

@@ -1,4 +1,5 @@
 // The form's window (TForm), the application object (Application) and the screen (Screen).
+#include "components/component_view.h"
 #include "pascal/runtime_error.h"
 #include "platform/system_folders.h"
 #include "player/bindings/app_objects.h"
@@ -212,53 +213,6 @@ template <int Which> void screenMeasure(Runtime&, HostCall& c)
     c.result = Value::integer(v);
 }
 
-// The cursors of the class library (crHourGlass = -11 ...) as Qt's shapes.
-Qt::CursorShape cursorShape(int cursor)
-{
-    switch (cursor) {
-    case -1:
-        return Qt::BlankCursor;
-    case -3:
-        return Qt::CrossCursor;
-    case -4:
-        return Qt::IBeamCursor;
-    case -6:
-        return Qt::SizeBDiagCursor;
-    case -7:
-        return Qt::SizeVerCursor;
-    case -8:
-        return Qt::SizeFDiagCursor;
-    case -9:
-        return Qt::SizeHorCursor;
-    case -10:
-        return Qt::UpArrowCursor;
-    case -11:
-        return Qt::WaitCursor;
-    case -12:
-        return Qt::DragMoveCursor;
-    case -13:
-    case -18:
-        return Qt::ForbiddenCursor;
-    case -14:
-        return Qt::SplitHCursor;
-    case -15:
-        return Qt::SplitVCursor;
-    case -16:
-        return Qt::DragCopyCursor;
-    case -17:
-    case -19:
-        return Qt::BusyCursor;
-    case -20:
-        return Qt::WhatsThisCursor;
-    case -21:
-        return Qt::PointingHandCursor;
-    case -22:
-        return Qt::SizeAllCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
 void cursor(Runtime&, HostCall& c)
 {
     c.result = Value::integer(scr(c).cursor);
@@ -271,7 +225,7 @@ void setCursor(Runtime&, HostCall& c)
         QGuiApplication::restoreOverrideCursor();
     s.cursor = next;
     if (next != 0)
-        QGuiApplication::setOverrideCursor(QCursor(cursorShape(next)));
+        QGuiApplication::setOverrideCursor(QCursor(components::cursorShape(next)));
 }
 void fonts(Runtime& rt, HostCall& c)
 {

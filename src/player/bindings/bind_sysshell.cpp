@@ -2,6 +2,7 @@
 // user, special folders, shortcuts (desktop entries), file associations, cursors, pictures of windows
 // and icons, named mutexes and shared-file counts, variables that outlive a run, and components as
 // text.
+#include "components/component_view.h"
 #include "pascal/runtime_error.h"
 #include "platform/file_handle.h"
 #include "platform/path_macros.h"
@@ -778,50 +779,6 @@ void addCursor(Runtime&, HostCall& c)
     addedCursors().emplace_back(QPixmap::fromImage(image));
     c.result = Value::integer(static_cast<std::int64_t>(addedCursors().size()));
 }
-Qt::CursorShape standardCursor(std::int64_t id)
-{
-    switch (id) {
-    case -1:
-        return Qt::BlankCursor;
-    case -3:
-        return Qt::CrossCursor;
-    case -4:
-        return Qt::IBeamCursor;
-    case -6:
-        return Qt::SizeBDiagCursor;
-    case -7:
-        return Qt::SizeVerCursor;
-    case -8:
-        return Qt::SizeFDiagCursor;
-    case -9:
-        return Qt::SizeHorCursor;
-    case -10:
-        return Qt::UpArrowCursor;
-    case -11:
-    case -17:
-        return Qt::WaitCursor;
-    case -12:
-    case -16:
-        return Qt::DragCopyCursor;
-    case -13:
-    case -18:
-        return Qt::ForbiddenCursor;
-    case -14:
-        return Qt::SplitHCursor;
-    case -15:
-        return Qt::SplitVCursor;
-    case -19:
-        return Qt::BusyCursor;
-    case -20:
-        return Qt::WhatsThisCursor;
-    case -21:
-        return Qt::PointingHandCursor;
-    case -22:
-        return Qt::SizeAllCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
 // SetDefaultCursor(NewCursor): the cursor of the program's windows, a number AddCursor gave or one
 // of the cr* constants.
 void setDefaultCursor(Runtime&, HostCall& c)
@@ -830,7 +787,7 @@ void setDefaultCursor(Runtime&, HostCall& c)
     const auto& added = addedCursors();
     const QCursor cursor = id >= 1 && id <= static_cast<std::int64_t>(added.size())
                                ? added[static_cast<std::size_t>(id - 1)]
-                               : QCursor(standardCursor(id));
+                               : QCursor(components::cursorShape(id));
     for (QWidget* w : programWindows())
         w->setCursor(cursor);
 }
