@@ -59,12 +59,28 @@ namespace {
 
 std::string lower(std::string_view s) { return toLowerAscii(s); }
 
+// Quoted text in the file: control characters and bytes that are no UTF-8 (a "\x.." escape can put
+// any byte in a value) written as escapes, so that every line of the file is UTF-8 and reads back
+// as it was written rather than as ANSI.
 std::string escape(std::string_view s)
 {
     std::string out;
     out.reserve(s.size() + 2);
-    for (char c : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
         const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            if (b >= 0xC0 && i + len <= s.size() && isValidUtf8(s.substr(i, len))) {
+                out.append(s.substr(i, len));
+                i += len - 1;
+            } else {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", b);
+                out += buf;
+            }
+            continue;
+        }
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '"': out += "\\\""; break;
