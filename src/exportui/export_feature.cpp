@@ -63,7 +63,7 @@ public:
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
     }
     int execDialog(QDialog& dialog) override { return m_frame.runDialog(dialog); }
-    void showHelpTopic(int topic) override { m_frame.showHelpTopic(topic); }
+    void showHelpTopic(int topic) override { m_frame.helpTopic(topic); }
     bool openUrl(const QUrl& url) override { return m_frame.prompter().openUrl(url); }
     void translate(QWidget* window) override { m_frame.translateWindow(window); }
 

@@ -198,8 +198,6 @@ public:
     virtual void setScriptComposer(ScriptComposer composer) = 0;
 
     // --- Help ------------------------------------------------------------------------------------
-    // A help topic by number (the "?" and Help buttons of a feature's dialogs).
-    virtual void showHelpTopic(int topic) = 0;
     // Where help pages are shown. The tools feature sets its help window; until one is set, pages
     // go to the desktop.
     using HelpViewer = std::function<void(const QUrl&)>;

@@ -183,7 +183,7 @@ TEmbeddedForm::TEmbeddedForm(frame::StudioFrame& frame, project::CompressionSett
     connect(m_remove, &QPushButton::clicked, this, &TEmbeddedForm::removeSelected);
     connect(m_copyTo, &QPushButton::clicked, this, &TEmbeddedForm::chooseCopyTarget);
     connect(m_properties, &QPushButton::clicked, this, &TEmbeddedForm::showProperties);
-    connect(help, &QPushButton::clicked, this, [this] { m_frame.showHelpTopic(kHelpTopic); });
+    connect(help, &QPushButton::clicked, this, [this] { m_frame.helpTopic(kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     updateButtons();
 }

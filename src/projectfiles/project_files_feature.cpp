@@ -243,7 +243,7 @@ void ProjectFilesFeature::SlideShowWizard()
 
     TSlideWizard wizard(&m_frame->window());
     wizard.openEmbeddedFiles = [this] { EmbeddedFiles(); };
-    wizard.showHelp = [this] { m_frame->showHelpTopic(kSlideWizardHelpTopic); };
+    wizard.showHelp = [this] { m_frame->helpTopic(kSlideWizardHelpTopic); };
     m_frame->runDialog(wizard);
     const SlideShowOptions options = wizard.options();
     try {

@@ -98,7 +98,6 @@ public:
     void updateCommandStates() override;
     void settingsChanged() override;
     void setScriptComposer(ScriptComposer composer) override { m_composeScript = std::move(composer); }
-    void showHelpTopic(int topic) override { helpTopic(topic); }
     void setHelpViewer(HelpViewer viewer) override { m_helpViewer = std::move(viewer); }
 
     // --- The current project --------------------------------------------------------------------

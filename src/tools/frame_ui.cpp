@@ -81,7 +81,7 @@ void FrameUi::beep()
 
 void FrameUi::showHelpTopic(int topic)
 {
-    m_frame.showHelpTopic(topic);
+    m_frame.helpTopic(topic);
 }
 
 } // namespace tools
