@@ -1,6 +1,7 @@
 // The studio's start-up and early exits, driven as a user or a script would: by starting the
 // program of the install tree with a throw-away home and checking exit codes, output and files.
 #include "platform/file_association.h"
+#include "support/patience.h"
 #include "support/temp_home.h"
 
 #include <algorithm>
@@ -23,6 +24,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 
 namespace {
+
+// How long a start may take to show something, and to end.
+const milliseconds kWait = lmbtest::patient<milliseconds>(seconds(20));
+const milliseconds kWaitForEnd = lmbtest::patient<milliseconds>(seconds(30));
 
 // Changes to the studio's environment: a value to set, or nothing to remove the variable.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
@@ -93,7 +98,7 @@ public:
     }
 
     // Reads output until `text` has appeared or the time is up.
-    bool waitForOutput(const std::string& text, milliseconds timeout = seconds(20))
+    bool waitForOutput(const std::string& text, milliseconds timeout = kWait)
     {
         const auto until = steady_clock::now() + timeout;
         while (m_output.find(text) == std::string::npos) {
@@ -111,7 +116,7 @@ public:
     }
 
     // The exit code, or -1 when it did not end in time (or ended by a signal).
-    int wait(milliseconds timeout = seconds(30))
+    int wait(milliseconds timeout = kWaitForEnd)
     {
         const auto until = steady_clock::now() + timeout;
         int status = 0;
@@ -159,7 +164,7 @@ int appDirsIn(const fs::path& tmp)
     return n;
 }
 
-bool waitUntil(const std::function<bool()>& condition, milliseconds timeout = seconds(20))
+bool waitUntil(const std::function<bool()>& condition, milliseconds timeout = kWait)
 {
     const auto until = steady_clock::now() + timeout;
     while (!condition()) {
