@@ -1,12 +1,14 @@
 // The studio's start-up and early exits, driven as a user or a script would: by starting the
 // program of the install tree with a throw-away home and checking exit codes, output and files.
 #include "platform/file_association.h"
-#include "support/patience.h"
+#include "platform/local_socket.h"
 #include "support/temp_home.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <cstddef>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -26,8 +28,8 @@ using namespace std::chrono;
 namespace {
 
 // How long a start may take to show something, and to end.
-const milliseconds kWait = lmbtest::patient<milliseconds>(seconds(20));
-const milliseconds kWaitForEnd = lmbtest::patient<milliseconds>(seconds(30));
+const milliseconds kWait = seconds(20);
+const milliseconds kWaitForEnd = seconds(30);
 
 // Changes to the studio's environment: a value to set, or nothing to remove the variable.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
@@ -175,6 +177,30 @@ bool waitUntil(const std::function<bool()>& condition, milliseconds timeout = kW
     return true;
 }
 
+// The studio's single-instance channel in a throw-away home.
+fs::path instanceSocket(const lmbtest::TempHome& home)
+{
+    return home.root() / "run/lumeni-zarerud/Lumeni_Zarerud_Application.sock";
+}
+
+// Whether a process listens on the socket of that file: the file itself, or, where the path is too
+// long for a socket address (a deep build folder), the abstract name the studio makes of it.
+bool listeningAt(const fs::path& socketFile)
+{
+    sockaddr_un addr{};
+    socklen_t len = 0;
+    platform::localsocket::fillAddress(socketFile, addr, len);
+    const std::string name =
+        addr.sun_path[0] != '\0'
+            ? std::string(addr.sun_path)
+            : "@" + std::string(addr.sun_path + 1, len - offsetof(sockaddr_un, sun_path) - 1);
+    std::ifstream table("/proc/net/unix");
+    for (std::string line; std::getline(table, line);)
+        if (line.ends_with(" " + name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TEST(StudioProcess, UsageSwitchesPrintAndEndWith130)
@@ -209,8 +235,7 @@ TEST(StudioProcess, SecondStartHandsOverItsArgument)
     lmbtest::TempHome home;
     const fs::path project = home.writeFile("My Project.lmb", "not opened by the placeholder");
     Studio first({});
-    ASSERT_TRUE(waitUntil(
-        [&] { return fs::exists(home.root() / "run/lumeni-zarerud/Lumeni_Zarerud_Application.sock"); }));
+    ASSERT_TRUE(waitUntil([&] { return listeningAt(instanceSocket(home)); }));
     ASSERT_EQ(appDirsIn(home.tmp()), 1);
 
     Studio second({project.string()});
@@ -273,6 +298,7 @@ TEST(StudioProcess, NoDisplayEndsCleanly)
         EXPECT_EQ(err.rfind("LMB: no display", 0), 0u) << label << ":\n" << err;
         EXPECT_EQ(appDirsIn(home.tmp()), 0) << label;
         // The single-instance channel went with it: a later studio is the first again.
-        EXPECT_FALSE(fs::exists(home.root() / "run/lumeni-zarerud/Lumeni_Zarerud_Application.sock")) << label;
+        EXPECT_FALSE(fs::exists(instanceSocket(home))) << label;
+        EXPECT_FALSE(listeningAt(instanceSocket(home))) << label;
     }
 }
