@@ -14,11 +14,6 @@ using pascal::HostCall;
 using pascal::RuntimeError;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 std::string appTitle(Runtime& rt)
 {
     return std::filesystem::path(rt.host().programFile()).stem().string();

@@ -32,11 +32,6 @@ using pascal::HostCall;
 using pascal::RuntimeError;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 char upper(std::int64_t ch)
 {
     return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : static_cast<char>(ch);

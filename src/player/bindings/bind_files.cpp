@@ -38,11 +38,6 @@ using pascal::HostCall;
 using pascal::RuntimeError;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 bool isDelimiter(char ch)
 {
     return ch == '/' || ch == '\\';

@@ -14,11 +14,6 @@ namespace {
 using pascal::HostCall;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 platform::IniFile load(const std::string& file)
 {
     platform::IniFile ini;

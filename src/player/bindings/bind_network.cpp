@@ -31,11 +31,6 @@ namespace {
 using pascal::HostCall;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 bool usable(const QNetworkInterface& i)
 {
     const auto f = i.flags();

@@ -13,11 +13,6 @@ using pascal::Value;
 
 constexpr std::uint32_t kCurrentUser = 0x80000001;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 // The store for a root key, or null for the roots that do not exist here.
 std::shared_ptr<platform::Registry> store(const Value& root)
 {

@@ -24,11 +24,6 @@ using pascal::HostCall;
 using pascal::RuntimeError;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 void repConst(Runtime&, HostCall& c)
 {
     c.result = Value::string(platform::ExpandPathMacros(c.arg(0).str()));

@@ -136,11 +136,6 @@ using pascal::HostCall;
 using pascal::RuntimeError;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 StreamObject& streamSelf(const HostCall& c)
 {
     auto* s = dynamic_cast<StreamObject*>(c.object());

@@ -36,11 +36,6 @@ StringsObject& other(const HostCall& c, int i)
     return *s;
 }
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 int num(const HostCall& c, int i)
 {
     return static_cast<int>(c.arg(i).asInt());

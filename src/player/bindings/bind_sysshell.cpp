@@ -1,7 +1,6 @@
-// The desktop around the program: printers (through the print system), the tray icon, fonts of the
-// user, special folders, shortcuts (desktop entries), file associations, cursors, pictures of windows
-// and icons, named mutexes and shared-file counts, variables that outlive a run, and components as
-// text.
+// The shell around the program: special folders, shortcuts (desktop entries), file associations and
+// the shell's dialogs, restarts, cursors, pictures of windows and icons, named mutexes and shared-file
+// counts, variables that outlive a run, and components as text.
 #include "components/component_view.h"
 #include "pascal/runtime_error.h"
 #include "platform/file_handle.h"
@@ -12,6 +11,7 @@
 #include "platform/text_encoding.h"
 #include "platform/whole_file.h"
 #include "player/bindings/binding_table.h"
+#include "player/bindings/desktop_windows.h"
 #include "player/bindings/file_paths.h"
 #include "player/bindings/graphics_objects.h"
 #include "player/bindings/host_objects.h"
@@ -22,25 +22,13 @@
 #include "vcl/selection_stream.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontDialog>
 #include <QImageReader>
-#include <QMenu>
 #include <QMimeDatabase>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QSystemTrayIcon>
-#include <QTextDocument>
-#include <QWindow>
 #include <cmath>
 #include <map>
 
@@ -53,353 +41,9 @@ using pascal::HostCall;
 using pascal::RuntimeError;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
-
 std::string folderText(const fs::path& p)
 {
     return platform::withoutTrailingSeparator(p.string());
-}
-
-// Whether a dialog can be shown to someone: without a screen (offscreen, CI) the dialogs here count
-// as cancelled, as the runtime's other dialogs do.
-bool canShowDialogs()
-{
-    const QString p = QGuiApplication::platformName();
-    return !p.startsWith("offscreen") && !p.startsWith("minimal") && !p.startsWith("vnc");
-}
-
-// ---- printers
-
-// Qt's paper sources as the bin numbers scripts know (DMBIN_UPPER 1 ... DMBIN_FORMSOURCE 15).
-int paperBin(QPrinter::PaperSource s)
-{
-    switch (s) {
-    case QPrinter::OnlyOne:
-        return 1;
-    case QPrinter::Lower:
-        return 2;
-    case QPrinter::Middle:
-        return 3;
-    case QPrinter::Manual:
-        return 4;
-    case QPrinter::Envelope:
-        return 5;
-    case QPrinter::EnvelopeManual:
-        return 6;
-    case QPrinter::Auto:
-        return 7;
-    case QPrinter::Tractor:
-        return 8;
-    case QPrinter::SmallFormat:
-        return 9;
-    case QPrinter::LargeFormat:
-        return 10;
-    case QPrinter::LargeCapacity:
-        return 11;
-    case QPrinter::Cassette:
-        return 14;
-    case QPrinter::FormSource:
-        return 15;
-    default:
-        return 7;
-    }
-}
-// 0 when there is no printer.
-void getDefaultPaperBin(Runtime&, HostCall& c)
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        c.result = Value::integer(0);
-        return;
-    }
-    QPrinter printer(info);
-    c.result = Value::integer(paperBin(printer.paperSource()));
-}
-// The user's default printer is the print system's per-user setting (~/.cups/lpoptions).
-void setDefaultPrinter(Runtime&, HostCall& c)
-{
-    const QString name = QString::fromStdString(str(c, 0));
-    if (QPrinterInfo::printerInfo(name).isNull())
-        throw RuntimeError("Printer \"" + str(c, 0) + "\" not found");
-    const fs::path file = platform::homeDir() / ".cups" / "lpoptions";
-    std::string kept;
-    if (const auto old = platform::readWholeFile(file, 1u << 20)) {
-        for (const QString& line : QString::fromStdString(*old).split('\n', Qt::SkipEmptyParts))
-            if (!line.startsWith("Default ", Qt::CaseInsensitive))
-                kept += line.toStdString() + "\n";
-    }
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (!platform::writeFileAtomically(file, "Default " + name.toStdString() + "\n" + kept))
-        throw RuntimeError("Cannot set the default printer");
-}
-void getPrinterStrFromIndex(Runtime&, HostCall& c)
-{
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    const std::int64_t i = c.arg(0).asInt();
-    c.result =
-        Value::string(i >= 0 && i < names.size() ? names[static_cast<int>(i)].toStdString() : std::string());
-}
-// Pixels of the default printer (or a 600 dpi page when there is none) for a length in millimetres.
-template <bool X> void millimetresToPixels(Runtime&, HostCall& c)
-{
-    int dpi = 600;
-    if (const QPrinterInfo info = QPrinterInfo::defaultPrinter(); !info.isNull()) {
-        QPrinter printer(info, QPrinter::HighResolution);
-        dpi = X ? printer.logicalDpiX() : printer.logicalDpiY();
-    }
-    c.result = Value::integer(std::lround(static_cast<double>(c.arg(0).asInt()) * dpi / 25.4));
-}
-void printerSetupDialog(Runtime&, HostCall& c)
-{
-    if (!canShowDialogs()) {
-        c.result = Value::boolean(false);
-        return;
-    }
-    QPrinter printer;
-    QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(QObject::tr("Print Setup"));
-    c.result = Value::boolean(dialog.exec() == QDialog::Accepted);
-}
-// SendASCII(Str, JobName): the text as it stands to the default printer.
-void sendAscii(Runtime&, HostCall& c)
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw RuntimeError("There is no default printer");
-    QPrinter printer(info);
-    printer.setDocName(QString::fromStdString(str(c, 1)));
-    QTextDocument doc;
-    doc.setPlainText(QString::fromStdString(str(c, 0)));
-    doc.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    doc.print(&printer);
-}
-
-// ---- the tray
-
-struct Tray {
-    std::unique_ptr<QSystemTrayIcon> icon;
-    std::unique_ptr<QMenu> menu;
-    QString hint;
-    pascal::ObjectRef popup; // the TPopupMenu the script set
-};
-// The tray icon, its menu and the added cursors go while the application still exists.
-Tray& tray();
-std::vector<QCursor>& addedCursors();
-void releaseDesktopObjects()
-{
-    Tray& t = tray();
-    t.icon.reset();
-    t.menu.reset();
-    t.popup = pascal::ObjectRef();
-    addedCursors().clear();
-}
-void registerRelease()
-{
-    static const bool registered = [] {
-        qAddPostRoutine(releaseDesktopObjects);
-        return true;
-    }();
-    (void)registered;
-}
-Tray& tray()
-{
-    static Tray t;
-    registerRelease();
-    return t;
-}
-QSystemTrayIcon& trayIcon()
-{
-    Tray& t = tray();
-    if (!t.icon) {
-        QIcon icon = QApplication::windowIcon();
-        if (icon.isNull())
-            icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-        t.icon = std::make_unique<QSystemTrayIcon>(icon);
-        t.icon->setToolTip(t.hint.isEmpty() ? QApplication::applicationDisplayName() : t.hint);
-    }
-    return *t.icon;
-}
-void showTrayIcon(Runtime&, HostCall& c)
-{
-    trayIcon().setVisible(c.arg(0).asBool());
-}
-void setTrayIconHint(Runtime&, HostCall& c)
-{
-    tray().hint = QString::fromStdString(str(c, 0));
-    trayIcon().setToolTip(tray().hint);
-}
-void getTrayIconHint(Runtime&, HostCall& c)
-{
-    c.result = Value::string(tray().hint.toStdString());
-}
-// The items of a popup menu as a menu of the tray: their captions, and OnClick when chosen.
-void buildTrayMenu(Runtime& rt, vcl::Component& popup)
-{
-    Tray& t = tray();
-    t.menu = std::make_unique<QMenu>();
-    for (const auto& child : popup.components()) {
-        vcl::Component& item = *child;
-        if (!item.classInfo().inheritsFrom("TMenuItem"))
-            continue;
-        const std::string caption = item.text("Caption");
-        if (caption == "-") {
-            t.menu->addSeparator();
-            continue;
-        }
-        QAction* a = t.menu->addAction(QString::fromStdString(caption));
-        a->setEnabled(item.boolean("Enabled"));
-        a->setVisible(item.boolean("Visible"));
-        vcl::Component* target = &item;
-        QObject::connect(a, &QAction::triggered, [&rt, target] { rt.fire(*target, "OnClick"); });
-    }
-    trayIcon().setContextMenu(t.menu.get());
-}
-// GetSetTrayIconPopupMenu(_Set, var Pop): sets the tray's menu from Pop, or gives the one set.
-void getSetTrayIconPopupMenu(Runtime& rt, HostCall& c)
-{
-    if (!c.arg(0).asBool()) {
-        c.var(1) = tray().popup.get() ? Value::object(tray().popup.get()) : Value::nilObject();
-        return;
-    }
-    vcl::Component* popup = rt.objects().componentOf(c.var(1));
-    tray().popup = pascal::ObjectRef(c.var(1).asObject());
-    if (popup)
-        buildTrayMenu(rt, *popup);
-    else
-        trayIcon().setContextMenu(nullptr);
-}
-
-std::vector<QWidget*> programWindows()
-{
-    std::vector<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<FormWindow*>(w))
-            out.push_back(w);
-    return out;
-}
-// A tool window has no button on the task bar.
-void hideTaskBarButton(Runtime&, HostCall& c)
-{
-    const bool hide = c.arg(0).asBool();
-    for (QWidget* w : programWindows()) {
-        const bool visible = w->isVisible();
-        w->setWindowFlag(Qt::Tool, hide);
-        if (visible)
-            w->show();
-    }
-}
-// Other programs' windows are the desktop's business: these minimise the program's own.
-void minimizeAllWindows(Runtime&, HostCall&)
-{
-    for (QWidget* w : programWindows())
-        if (w->isVisible())
-            w->showMinimized();
-}
-
-// ---- fonts of the user
-
-fs::path userFontFolder()
-{
-    return platform::dataHome() / "fonts";
-}
-std::map<std::string, int>& loadedFonts()
-{
-    static std::map<std::string, int> ids; // file in the font folder -> application font id
-    return ids;
-}
-// FontAdd(FontFilename): the font goes into the user's font folder and is usable at once.
-void fontAdd(Runtime&, HostCall& c)
-{
-    const fs::path source = nativePath(str(c, 0));
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec)) {
-        c.result = Value::boolean(false);
-        return;
-    }
-    const fs::path target = userFontFolder() / source.filename();
-    fs::create_directories(target.parent_path(), ec);
-    if (fs::weakly_canonical(source, ec) != fs::weakly_canonical(target, ec))
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        c.result = Value::boolean(false);
-        return;
-    }
-    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(target.string()));
-    if (id < 0) {
-        fs::remove(target, ec);
-        c.result = Value::boolean(false);
-        return;
-    }
-    loadedFonts()[target.string()] = id;
-    c.result = Value::boolean(true);
-}
-bool removeFont(const std::string& filename)
-{
-    const fs::path target = userFontFolder() / nativePath(filename).filename();
-    if (auto it = loadedFonts().find(target.string()); it != loadedFonts().end()) {
-        QFontDatabase::removeApplicationFont(it->second);
-        loadedFonts().erase(it);
-    }
-    std::error_code ec;
-    return fs::remove(target, ec) && !ec;
-}
-void fontRemove(Runtime&, HostCall& c)
-{
-    c.result = Value::boolean(removeFont(str(c, 0)));
-}
-void unregisterFont(Runtime&, HostCall& c)
-{
-    removeFont(str(c, 1));
-}
-
-// SelectFont(DefaultFont): the font the user picks, as a new TFont; the default when cancelled.
-void selectFont(Runtime&, HostCall& c)
-{
-    auto* initial = c.arg(0).objectAs<ModelObject>();
-    QFont font = QApplication::font();
-    const vcl::ClassInfo* fontClass = vcl::classes().findClass("TFont");
-    if (!fontClass)
-        throw RuntimeError("TFont is not available");
-    auto read = [&](const char* name) -> std::optional<vcl::Value> {
-        const vcl::PropInfo* p = initial ? initial->modelClass().findProperty(name) : nullptr;
-        return p ? std::optional(initial->read(*p)) : std::nullopt;
-    };
-    if (auto v = read("Name"))
-        font.setFamily(QString::fromStdString(v->text));
-    if (auto v = read("Size"); v && v->integer > 0)
-        font.setPointSize(static_cast<int>(v->integer));
-    bool ok = false;
-    const QFont chosen =
-        canShowDialogs() ? QFontDialog::getFont(&ok, font, nullptr, QObject::tr("Font")) : font;
-    if (!ok) {
-        c.result = c.arg(0);
-        return;
-    }
-    auto* made = new OwnPersistentObject(*fontClass);
-    Value result = Value::object(made);
-    if (initial)
-        assignModelObject(*made, *initial);
-    auto write = [&](const char* name, const vcl::Value& v) {
-        if (const vcl::PropInfo* p = fontClass->findProperty(name))
-            made->write(*p, v);
-    };
-    write("Name", vcl::Value::string(chosen.family().toStdString()));
-    write("Size", vcl::Value::integerValue(chosen.pointSize()));
-    std::vector<std::string> style;
-    if (chosen.bold())
-        style.push_back("fsBold");
-    if (chosen.italic())
-        style.push_back("fsItalic");
-    if (chosen.underline())
-        style.push_back("fsUnderline");
-    if (chosen.strikeOut())
-        style.push_back("fsStrikeOut");
-    write("Style", vcl::Value::set(style));
-    c.result = result;
 }
 
 // ---- special folders
@@ -761,10 +405,15 @@ void isProtectedSystemFile(Runtime&, HostCall& c)
 
 // ---- cursors
 
+// The added cursors go while the application still exists.
 std::vector<QCursor>& addedCursors()
 {
     static std::vector<QCursor> cursors;
-    registerRelease();
+    static const bool registered = [] {
+        qAddPostRoutine([] { addedCursors().clear(); });
+        return true;
+    }();
+    (void)registered;
     return cursors;
 }
 // AddCursor(Filename): a cursor from a picture file; its number (1, 2 ...) for SetDefaultCursor.
@@ -1045,26 +694,6 @@ void stringToComponent(Runtime& rt, HostCall& c)
 }
 
 constexpr BindingRow kRows[] = {
-    routine("GetDefaultPaperBin", getDefaultPaperBin),
-    routine("SetDefaultPrinter", setDefaultPrinter),
-    routine("GetPrinterStrFromIndex", getPrinterStrFromIndex),
-    routine("PRN_PXLPERMM_X", millimetresToPixels<true>),
-    routine("PRN_PXLPERMM_Y", millimetresToPixels<false>),
-    routine("PRN_MMToPixelX", millimetresToPixels<true>),
-    routine("PRN_MMToPixelY", millimetresToPixels<false>),
-    routine("PrinterSetupDialog", printerSetupDialog),
-    routine("SendASCII", sendAscii),
-    routine("ShowTrayIcon", showTrayIcon),
-    routine("SetTrayIconHint", setTrayIconHint),
-    routine("GetTrayIconHint", getTrayIconHint),
-    routine("GetSetTrayIconPopupMenu", getSetTrayIconPopupMenu),
-    routine("HideTaskBarButton", hideTaskBarButton),
-    routine("MinimizeAllWindows", minimizeAllWindows),
-    routine("ShowDesktop", minimizeAllWindows),
-    routine("FontAdd", fontAdd),
-    routine("FontRemove", fontRemove),
-    routine("UnregisterFont", unregisterFont),
-    routine("SelectFont", selectFont),
     routine("GetSpecialFolder", getSpecialFolder),
     routine("SpecialFolderToCSIDL", specialFolderToCsidl),
     routine("GetAssociatedProgram", getAssociatedProgram),

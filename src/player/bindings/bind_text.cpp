@@ -18,10 +18,6 @@ using pascal::HostCall;
 using pascal::RuntimeError;
 using pascal::Value;
 
-std::string str(const HostCall& c, int i)
-{
-    return c.arg(i).asString();
-}
 std::int64_t num(const HostCall& c, int i)
 {
     return c.arg(i).asInt();

@@ -25,9 +25,10 @@ constexpr SubjectTable kSubjects[] = {
 };
 
 // The system around the program (drives, network, printers, the tray ...), streams and handles.
-constexpr SubjectTable kSystemSubjects[] = {driveBindings,   streamBindings,  systemBindings,
-                                            networkBindings, archiveBindings, sysShellBindings,
-                                            bitmapBindings};
+constexpr SubjectTable kSystemSubjects[] = {
+    driveBindings,   streamBindings, systemBindings,   networkBindings,  archiveBindings,
+    printerBindings, trayBindings,   userFontBindings, sysShellBindings, bitmapBindings,
+};
 // Sound, media, web pages, speech, and what has no counterpart here.
 constexpr SubjectTable kMediaSubjects[] = {
     audioBindings, playListBindings, cdBindings, speechBindings, mediaBindings, webBindings, oleBindings,

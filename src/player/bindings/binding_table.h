@@ -26,6 +26,12 @@ class Runtime;
 
 using BindingFn = void (*)(Runtime& rt, pascal::HostCall& call);
 
+// Argument i of a call as text, the conversion nearly every row makes.
+inline std::string str(const pascal::HostCall& c, int i)
+{
+    return c.arg(i).asString();
+}
+
 enum class RowKind : unsigned char { Routine, Method, Get, Set };
 
 struct BindingRow {
@@ -74,7 +80,10 @@ std::span<const BindingRow> streamBindings();    // streams, TBits, TObject and 
 std::span<const BindingRow> systemBindings();    // system version, memory, processors, devices
 std::span<const BindingRow> networkBindings();   // host names, addresses, downloads
 std::span<const BindingRow> archiveBindings();   // zip archives
-std::span<const BindingRow> sysShellBindings();  // printers, tray, fonts, shell dialogs, mutexes
+std::span<const BindingRow> printerBindings();   // printers
+std::span<const BindingRow> trayBindings();      // the tray icon, the task bar button
+std::span<const BindingRow> userFontBindings();  // fonts of the user
+std::span<const BindingRow> sysShellBindings();  // folders, shell dialogs, cursors, mutexes
 std::span<const BindingRow> bitmapBindings();    // handles, formats and sizes of the graphics classes
 std::span<const BindingRow> audioBindings();     // music and sounds on the audio engine
 std::span<const BindingRow> playListBindings();  // the internal play list
