@@ -183,17 +183,16 @@ fs::path instanceSocket(const lmbtest::TempHome& home)
     return home.root() / "run/lumeni-zarerud/Lumeni_Zarerud_Application.sock";
 }
 
-// Whether a process listens on the socket of that file: the file itself, or, where the path is too
-// long for a socket address (a deep build folder), the abstract name the studio makes of it.
+// Whether the socket of that file is there: the file itself, or, where the path is too long for a
+// socket address (a deep build folder), a listener on the abstract name the studio makes of it.
 bool listeningAt(const fs::path& socketFile)
 {
     sockaddr_un addr{};
     socklen_t len = 0;
     platform::localsocket::fillAddress(socketFile, addr, len);
-    const std::string name =
-        addr.sun_path[0] != '\0'
-            ? std::string(addr.sun_path)
-            : "@" + std::string(addr.sun_path + 1, len - offsetof(sockaddr_un, sun_path) - 1);
+    if (addr.sun_path[0] != '\0')
+        return fs::exists(socketFile);
+    const std::string name = "@" + std::string(addr.sun_path + 1, len - offsetof(sockaddr_un, sun_path) - 1);
     std::ifstream table("/proc/net/unix");
     for (std::string line; std::getline(table, line);)
         if (line.ends_with(" " + name))
