@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <cstddef>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
