@@ -541,7 +541,7 @@ void Component::setPropertyValue(Persistent& obj, const PropInfo& prop, const Va
                 if (!pp)
                     continue;
                 if (isObjectProperty(*q))
-                    nested(*q)->assignFrom(m_parent->object(pp->name));
+                    nested(*q)->assignKnownValuesFrom(m_parent->object(pp->name));
                 else
                     storeValue(*q, m_parent->propertyValue(*m_parent, *pp));
             }

@@ -107,6 +107,15 @@ void Persistent::assignFrom(const Persistent& other)
     m_unknown = other.m_unknown;
 }
 
+void Persistent::assignKnownValuesFrom(const Persistent& other)
+{
+    m_values = other.m_values;
+    for (auto& n : m_nested)
+        for (const auto& o : other.m_nested)
+            if (o.slot == n.slot)
+                n.object->assignKnownValuesFrom(*o.object);
+}
+
 bool Persistent::sameValuesAs(const Persistent& other) const
 {
     if (m_class != other.m_class)

@@ -50,6 +50,9 @@ public:
 
     // Copies every value and nested object from `other` (of the same class).
     void assignFrom(const Persistent& other);
+    // The same for the properties the metadata knows; this object keeps the unknown properties it
+    // was read with (another object's are no part of what this one shows).
+    void assignKnownValuesFrom(const Persistent& other);
     // True when every value equals the other's (nested objects included).
     bool sameValuesAs(const Persistent& other) const;
 
