@@ -99,21 +99,23 @@ Persistent* Persistent::nested(const PropInfo& prop) const
 
 void Persistent::assignFrom(const Persistent& other)
 {
-    m_values = other.m_values;
-    for (auto& n : m_nested)
-        for (const auto& o : other.m_nested)
-            if (o.slot == n.slot)
-                n.object->assignFrom(*o.object);
-    m_unknown = other.m_unknown;
+    assign(other, true);
 }
 
 void Persistent::assignKnownValuesFrom(const Persistent& other)
+{
+    assign(other, false);
+}
+
+void Persistent::assign(const Persistent& other, bool withUnknown)
 {
     m_values = other.m_values;
     for (auto& n : m_nested)
         for (const auto& o : other.m_nested)
             if (o.slot == n.slot)
-                n.object->assignKnownValuesFrom(*o.object);
+                n.object->assign(*o.object, withUnknown);
+    if (withUnknown)
+        m_unknown = other.m_unknown;
 }
 
 bool Persistent::sameValuesAs(const Persistent& other) const

@@ -67,6 +67,7 @@ private:
     };
 
     const Slot* findSlot(int slot) const;
+    void assign(const Persistent& other, bool withUnknown);
 
     const ClassInfo* m_class;
     Persistent* m_container;
