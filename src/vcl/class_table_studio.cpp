@@ -4,7 +4,8 @@
 // design-time placeholders of the timer and the ActiveX controls, and the code editor's options object.
 // The table language is described in class_table_stock.cpp.
 //
-// The packs publish exactly the properties that the script interface imports for them. Where those
+// The packs publish the properties that the script interface imports for them, and the inherited ones
+// that place and colour a control (Align, Color, Font, ...), which their views paint with. Where those
 // classes do not say what a property starts with, the defaults below are this system's choice; a form
 // stores every value that differs from them, so the runtime, which creates its components from the same
 // table, reads back what the designer showed.
@@ -82,6 +83,7 @@ class TTextAnimator : TGraphicControl streamed
   public Transparent: Boolean = True
   publish Caption, Active, Alignment, AutoSize = True, ColorAnimation, ColorStart, ColorStop, Delay,
           MaxStep, Step, Style, Transparent, OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, Color, Font, ParentColor, ParentFont, ParentShowHint, ShowHint, Visible
   init Width = 120, Height = 30, AutoSize = True
 
 class TTextFader : TGraphicControl streamed namesto=Lines
@@ -100,6 +102,7 @@ class TTextFader : TGraphicControl streamed namesto=Lines
   published WordWrap: Boolean = True
   published OnComplete: TNotifyEvent
   publish OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, Color, Font, ParentColor, ParentFont, ParentShowHint, ShowHint, Visible
   init Width = 200, Height = 60
 
 forward TCoolForm
@@ -132,6 +135,7 @@ class TPicShow : TCustomPicShow streamed namesto=
   published OnChange: TNotifyEvent
   published OnStop: TNotifyEvent
   publish OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove, OnMouseEnter, OnMouseLeave
+  publish Align, Anchors, Color, ParentColor, ParentShowHint, ShowHint, Visible
   init Width = 100, Height = 100
 
 class TMarquee : TCustomControl streamed namesto=
@@ -147,6 +151,7 @@ class TMarquee : TCustomControl streamed namesto=
   published ScrollText: string
   published StripControlCodes: Boolean = False
   publish OnResize, OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, Color, Font, ParentColor, ParentFont, ParentShowHint, ShowHint, Visible
   init Width = 200, Height = 24
 
 class TImgBtn : TImage streamed

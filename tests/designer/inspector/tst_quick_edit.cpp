@@ -5,6 +5,7 @@
 #include "designer/inspector/text_dialogs.h"
 #include "inspector_fixture.h"
 #include "platform/path_macros.h"
+#include "vcl/palette.h"
 #include "support/temp_home.h"
 #include "tools/imgbtn_generator.h"
 
@@ -230,6 +231,16 @@ void TestQuickEdit::coloursAndValueLists()
     QCOMPARE(colors->findChildren<ColorPalette*>().size(), 2);
     colors->findChildren<ColorPalette*>()[1]->swatches()[39]->click(); // end colour white
     QCOMPARE(vcl::displayText(gradient, "ColorEnd"), std::string("clWhite"));
+
+    // A colour picked here must reach the form file: every class offered "Color" streams it.
+    for (const vcl::PaletteEntry& e : vcl::insertableClasses()) {
+        vcl::Component& c = d.add(std::string(e.className).c_str());
+        const auto entries = quickEditEntries(c);
+        if (std::find(entries.begin(), entries.end(), QuickEntry::Color) == entries.end())
+            continue;
+        const vcl::PropInfo* p = c.classInfo().findProperty("Color");
+        QVERIFY2(p && p->isPublished(), e.className.data());
+    }
 }
 
 void TestQuickEdit::imageButtonPictures()
