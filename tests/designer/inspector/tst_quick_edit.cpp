@@ -5,9 +5,9 @@
 #include "designer/inspector/text_dialogs.h"
 #include "inspector_fixture.h"
 #include "platform/path_macros.h"
-#include "vcl/palette.h"
 #include "support/temp_home.h"
 #include "tools/imgbtn_generator.h"
+#include "vcl/palette.h"
 
 #include <QComboBox>
 #include <QDir>
