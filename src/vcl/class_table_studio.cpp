@@ -68,6 +68,7 @@ class TGradient : TGraphicControl streamed namesto=
   published Shift: TGradientShift = 0
   published Style: TGradientStyle = gsLinearH
   publish OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, ParentShowHint, ShowHint, Visible
   init Width = 100, Height = 100
 
 class TTextAnimator : TGraphicControl streamed
@@ -168,6 +169,7 @@ class TScrollingCredits : TGraphicControl streamed namesto=Credits
   published Animate: Boolean = False
   published Interval: Cardinal = 50
   publish Visible
+  publish Align, Anchors
   published BackgroundImage: TPicture
   published ShowBorder: Boolean = True
   publish OnClick, OnDblClick
