@@ -169,7 +169,7 @@ class TScrollingCredits : TGraphicControl streamed namesto=Credits
   published Animate: Boolean = False
   published Interval: Cardinal = 50
   publish Visible
-  publish Align, Anchors
+  publish Align, Anchors, ParentShowHint, ShowHint
   published BackgroundImage: TPicture
   published ShowBorder: Boolean = True
   publish OnClick, OnDblClick
@@ -240,6 +240,8 @@ class TWindowsMediaPlayer : TWinControl streamed namesto=
   published OnMpWarning: TNotifyEvent
   published OnDisconnect: TNotifyEvent
   publish Align
+  # The quick edit menu's "Hint:" turns ShowHint on; it must be kept with the hint.
+  publish ParentShowHint, ShowHint
   init Width = 320, Height = 220, Color = clBlack, ParentColor = False
 
 # The play list that scripts reach as InternalPlayList; it is never part of a form.
