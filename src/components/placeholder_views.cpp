@@ -116,10 +116,14 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
 
 protected:
-    static QString message()
+    // A running form has no Flash player to start, which the text says instead of "no preview".
+    QString message() const
     {
-        return QStringLiteral(
-            "Macromedia ShockwaveFlash Object\r\nThis control has no preview at design time!");
+        return isRun()
+                   ? QStringLiteral("Macromedia ShockwaveFlash Object\r\nThis control is not available on "
+                                    "this system.")
+                   : QStringLiteral(
+                         "Macromedia ShockwaveFlash Object\r\nThis control has no preview at design time!");
     }
 
     void paintEvent(QPaintEvent*) override

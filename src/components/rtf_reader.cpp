@@ -795,6 +795,14 @@ private:
 
     void appendText(QChar c)
     {
+        // The document takes these characters as block and frame boundaries; from an escape such as
+        // \u10 they would split a paragraph behind the reader's back (the new block would miss its
+        // paragraph properties and could end up in a list). In text they are line breaks, or nothing
+        // a viewer shows.
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
+            c = QChar::LineSeparator;
+        else if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+            c = QChar::ReplacementCharacter;
         syncFormat();
         startPendingParagraph();
         m_text += c;

@@ -227,19 +227,9 @@ bool CodeTemplateCompletion::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (m_popup->moveByKey(key->key()))
+        return true;
     switch (key->key()) {
-    case Qt::Key_Up:
-        m_popup->moveCurrent(-1);
-        return true;
-    case Qt::Key_Down:
-        m_popup->moveCurrent(1);
-        return true;
-    case Qt::Key_PageUp:
-        m_popup->moveCurrent(-m_popup->visibleLines());
-        return true;
-    case Qt::Key_PageDown:
-        m_popup->moveCurrent(m_popup->visibleLines());
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:

@@ -237,6 +237,26 @@ void CompletionPopup::moveCurrent(int delta)
     setCurrentRow(std::max(0, m_list->currentRow()) + delta);
 }
 
+bool CompletionPopup::moveByKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        moveCurrent(-1);
+        return true;
+    case Qt::Key_Down:
+        moveCurrent(1);
+        return true;
+    case Qt::Key_PageUp:
+        moveCurrent(-m_lines);
+        return true;
+    case Qt::Key_PageDown:
+        moveCurrent(m_lines);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CompletionPopup::setTitle(const QString& title)
 {
     m_title->setText(title);

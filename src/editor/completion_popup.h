@@ -49,6 +49,8 @@ public:
     QString currentInsert() const;
     QString currentDisplay() const;
     void moveCurrent(int delta); // by rows; a page is visibleLines()
+    // Up, Down, Page Up and Page Down move the current row; true when the key was one of them.
+    bool moveByKey(int key);
     void setCurrentRow(int row);
 
     void setTitle(const QString& title);

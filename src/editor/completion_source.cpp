@@ -4,10 +4,10 @@
 #include "editor/script_symbols.h"
 #include "platform/text_encoding.h"
 #include "script/interface_model.h"
+#include "script/list_generator.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <array>
 
 namespace editor {
 namespace {
@@ -33,30 +33,6 @@ bool isDelimiter(QChar c)
         return false;
     }
 }
-
-// Ancestor lists read after a form object's own list, in this order (not in inheritance order).
-constexpr std::array<const char*, 43> kAncestorLists = {"TWinControl",     "TObject",
-                                                        "TStrings",        "TStringList",
-                                                        "TStream",         "TSpeedButton",
-                                                        "TShape",          "TScrollingWinControl",
-                                                        "TScrollBox",      "TScrollBar",
-                                                        "TResourceStream", "TPersistent",
-                                                        "TPaintBox",       "TPage",
-                                                        "TMemoryStream",   "THandleStream",
-                                                        "TGraphicsObject", "TGraphic",
-                                                        "TForm",           "TFont",
-                                                        "TFileStream",     "TEdit",
-                                                        "TDragObject",     "TCustomMemoryStream",
-                                                        "TCustomMemo",     "TCustomListBox",
-                                                        "TCustomLabel",    "TCustomEdit",
-                                                        "TCustomComboBox", "TControlScrollBar",
-                                                        "TControl",        "TComponent",
-                                                        "TComboBox",       "TCheckBox",
-                                                        "TCanvas",         "TButton",
-                                                        "TBrush",          "TBits",
-                                                        "TBitmap",         "TBitBtn",
-                                                        "TBevel",          "TTrackBar",
-                                                        "TPanel"};
 
 std::string std8(const QString& s)
 {
@@ -264,9 +240,9 @@ void CompletionSource::objectList(const QString& word, int row, CompletionList& 
         if (isFormObject(word)) {
             const script::InterfaceModel& model = script::InterfaceModel::system();
             const std::string own = std8(cls);
-            for (const char* ancestor : kAncestorLists) {
+            for (const std::string& ancestor : script::completionAncestorClasses()) {
                 if (!platform::equalsNoCase(own, ancestor) && model.isA(own, ancestor))
-                    readClassList(QLatin1String(ancestor), out);
+                    readClassList(QString::fromStdString(ancestor), out);
             }
         }
     } catch (...) {

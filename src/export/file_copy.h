@@ -25,9 +25,6 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b);
 // (projects made on Windows name their files in any case). Names that match nothing stay as given.
 std::filesystem::path resolveNoCase(const std::filesystem::path& base, const std::filesystem::path& relative);
 
-// Whether `name` matches a pattern of * and ?, without regard to ASCII case.
-bool wildcardMatch(std::string_view pattern, std::string_view name);
-
 // The size of a file, or 0 when it cannot be read.
 std::uint64_t fileSize(const std::filesystem::path& file);
 

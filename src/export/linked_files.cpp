@@ -88,7 +88,7 @@ LinkedFilePlan planLinkedFile(const fs::path& sourceFolder, const fs::path& dest
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code kind;
             if (it->is_regular_file(kind) &&
-                wildcardMatch(filePart, platform::pathText(it->path().filename())))
+                platform::wildcardMatch(filePart, platform::pathText(it->path().filename())))
                 plan.sources.push_back(it->path());
         }
         std::sort(plan.sources.begin(), plan.sources.end());

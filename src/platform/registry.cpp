@@ -263,14 +263,21 @@ Registry::Key* Registry::Content::find(std::string_view path)
 
 Registry::Key& Registry::Content::create(std::string_view path)
 {
-    // Parents first, so that every key of the file has its whole chain.
-    size_t pos = 0;
-    while ((pos = path.find('\\', pos)) != std::string_view::npos) {
-        const std::string_view parent = path.substr(0, pos);
-        keys.try_emplace(lower(parent), Key{std::string(parent), {}});
-        ++pos;
+    // Every key has its whole chain of parents, so the walk up stops at the first parent that is
+    // there already; a file that lists a deep chain key by key costs one look-up per key.
+    std::string lowered = lower(path);
+    if (const auto it = keys.find(lowered); it != keys.end())
+        return it->second;
+    std::vector<size_t> missing; // where the missing parents end, deepest first
+    for (size_t pos = path.rfind('\\'); pos != std::string_view::npos;
+         pos = pos == 0 ? std::string_view::npos : path.rfind('\\', pos - 1)) {
+        if (keys.count(lowered.substr(0, pos)))
+            break;
+        missing.push_back(pos);
     }
-    return keys.try_emplace(lower(path), Key{std::string(path), {}}).first->second;
+    for (auto end = missing.rbegin(); end != missing.rend(); ++end)
+        keys.try_emplace(lowered.substr(0, *end), Key{std::string(path.substr(0, *end)), {}});
+    return keys.try_emplace(std::move(lowered), Key{std::string(path), {}}).first->second;
 }
 
 std::string Registry::serialize(const Content& c)

@@ -51,4 +51,8 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::string toUpperAscii(std::string_view s);
 std::string toLowerAscii(std::string_view s);
 
+// Whether `name` matches a pattern of "*" (any run of characters) and "?" (any one character),
+// without regard to ASCII case, as file masks match on the systems projects are made on.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
 } // namespace platform

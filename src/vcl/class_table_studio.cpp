@@ -4,7 +4,8 @@
 // design-time placeholders of the timer and the ActiveX controls, and the code editor's options object.
 // The table language is described in class_table_stock.cpp.
 //
-// The packs publish exactly the properties that the script interface imports for them. Where those
+// The packs publish the properties that the script interface imports for them, and the inherited ones
+// that place and colour a control (Align, Color, Font, ...), which their views paint with. Where those
 // classes do not say what a property starts with, the defaults below are this system's choice; a form
 // stores every value that differs from them, so the runtime, which creates its components from the same
 // table, reads back what the designer showed.
@@ -67,6 +68,7 @@ class TGradient : TGraphicControl streamed namesto=
   published Shift: TGradientShift = 0
   published Style: TGradientStyle = gsLinearH
   publish OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, ParentShowHint, ShowHint, Visible
   init Width = 100, Height = 100
 
 class TTextAnimator : TGraphicControl streamed
@@ -82,6 +84,7 @@ class TTextAnimator : TGraphicControl streamed
   public Transparent: Boolean = True
   publish Caption, Active, Alignment, AutoSize = True, ColorAnimation, ColorStart, ColorStop, Delay,
           MaxStep, Step, Style, Transparent, OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, Color, Font, ParentColor, ParentFont, ParentShowHint, ShowHint, Visible
   init Width = 120, Height = 30, AutoSize = True
 
 class TTextFader : TGraphicControl streamed namesto=Lines
@@ -100,6 +103,7 @@ class TTextFader : TGraphicControl streamed namesto=Lines
   published WordWrap: Boolean = True
   published OnComplete: TNotifyEvent
   publish OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, Color, Font, ParentColor, ParentFont, ParentShowHint, ShowHint, Visible
   init Width = 200, Height = 60
 
 forward TCoolForm
@@ -132,6 +136,7 @@ class TPicShow : TCustomPicShow streamed namesto=
   published OnChange: TNotifyEvent
   published OnStop: TNotifyEvent
   publish OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove, OnMouseEnter, OnMouseLeave
+  publish Align, Anchors, Color, ParentColor, ParentShowHint, ShowHint, Visible
   init Width = 100, Height = 100
 
 class TMarquee : TCustomControl streamed namesto=
@@ -147,6 +152,7 @@ class TMarquee : TCustomControl streamed namesto=
   published ScrollText: string
   published StripControlCodes: Boolean = False
   publish OnResize, OnClick, OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove
+  publish Align, Anchors, Color, Font, ParentColor, ParentFont, ParentShowHint, ShowHint, Visible
   init Width = 200, Height = 24
 
 class TImgBtn : TImage streamed
@@ -163,6 +169,7 @@ class TScrollingCredits : TGraphicControl streamed namesto=Credits
   published Animate: Boolean = False
   published Interval: Cardinal = 50
   publish Visible
+  publish Align, Anchors, ParentShowHint, ShowHint
   published BackgroundImage: TPicture
   published ShowBorder: Boolean = True
   publish OnClick, OnDblClick
@@ -233,6 +240,8 @@ class TWindowsMediaPlayer : TWinControl streamed namesto=
   published OnMpWarning: TNotifyEvent
   published OnDisconnect: TNotifyEvent
   publish Align
+  # The quick edit menu's "Hint:" turns ShowHint on; it must be kept with the hint.
+  publish ParentShowHint, ShowHint
   init Width = 320, Height = 220, Color = clBlack, ParentColor = False
 
 # The play list that scripts reach as InternalPlayList; it is never part of a form.

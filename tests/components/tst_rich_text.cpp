@@ -178,6 +178,9 @@ void TestRichText::readsText_data()
         "{\\pict\\wmetafile8 0102}{\\header head}text}",
         QStringLiteral("text"));
     add("unknown words ignored", "{\\rtf1\\foo\\bar12 a\\baz-3 b}", QStringLiteral("ab"));
+    add("escaped line ends stay in their paragraph", "{\\rtf1 a\\u10?b\\u13?c\\u8233?d}",
+        QStringLiteral("a") + QChar::LineSeparator + QStringLiteral("b") + QChar::LineSeparator +
+            QStringLiteral("c") + QChar::LineSeparator + QStringLiteral("d"));
     add("field result shown", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} end}",
         QStringLiteral("link end"));
     add("binary data skipped", "{\\rtf1 a{\\pict\\bin4 {}{}}b}", QStringLiteral("ab"));

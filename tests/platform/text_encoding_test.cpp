@@ -6,9 +6,9 @@ using namespace platform;
 
 TEST(TextEncoding, AnsiBytesFromWindowsBecomeUtf8)
 {
-    EXPECT_EQ(ansiToUtf8("caf\xE9"), "caf\xC3\xA9");          // Latin-1 range
-    EXPECT_EQ(ansiToUtf8("\x80 5"), "\xE2\x82\xAC 5");         // euro sign
-    EXPECT_EQ(ansiToUtf8("caf\xC3\xA9"), "caf\xC3\xA9");       // already UTF-8 stays
+    EXPECT_EQ(ansiToUtf8("caf\xE9"), "caf\xC3\xA9");     // Latin-1 range
+    EXPECT_EQ(ansiToUtf8("\x80 5"), "\xE2\x82\xAC 5");   // euro sign
+    EXPECT_EQ(ansiToUtf8("caf\xC3\xA9"), "caf\xC3\xA9"); // already UTF-8 stays
     EXPECT_EQ(ansiToUtf8("plain"), "plain");
 }
 
@@ -29,6 +29,35 @@ TEST(TextEncoding, CaseFoldingIsAsciiOnly)
     EXPECT_FALSE(equalsNoCase("abc", "abd"));
     EXPECT_EQ(toUpperAscii("Button1OnClick"), "BUTTON1ONCLICK");
     EXPECT_EQ(toLowerAscii("ReadMe.TXT"), "readme.txt");
+}
+
+TEST(TextEncoding, WildcardMasks)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.JPG", "photo.jpg", true},
+        {"*.jpg", "photo.jpeg", false},
+        {"p?oto.*", "PHOTO.png", true},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"*.*", "noext", false},
+        {"**?", "x", true},
+        {"??", "x", false},
+        {"*a", "aaaa", true},
+        {"\xC4*", "\xC4pfel", true},
+        {"\xE4*", "\xC4pfel", false}, // bytes beyond ASCII compare exactly
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::wildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    // Backtracking stays bounded: a long run of stars against a long name that cannot match.
+    EXPECT_FALSE(platform::wildcardMatch(std::string(200, '*') + "b", std::string(5000, 'a')));
 }
 
 TEST(TextEncoding, WindowsCodePagesBecomeUtf8)

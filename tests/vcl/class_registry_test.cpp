@@ -114,7 +114,8 @@ TEST(ClassRegistry, PublishedPropertiesKeepDeclarationOrderInheritedFirst)
               split("Charset Color Height Name Pitch Size Style"));
     const auto gradient = names(reg.classNamed("TGradient").publishedProperties());
     EXPECT_EQ(std::vector<std::string>(gradient.begin() + 11, gradient.end()),
-              split("ColorBegin ColorEnd Reverse Rotation Shift Style"));
+              split("ColorBegin ColorEnd Reverse Rotation Shift Style Align Anchors ParentShowHint ShowHint "
+                    "Visible"));
     EXPECT_EQ(names(reg.classNamed("TForm").properties).back(), "TextHeight"); // custom data last
 }
 

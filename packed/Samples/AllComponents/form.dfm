@@ -795,6 +795,14 @@ object Form1: TForm
     BorderStyle = bsSingle
     AutoCenter = True
     ScrollText = 'A marquee scrolls its text'
+    Color = clNavy
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clYellow
+    Font.Height = -13
+    Font.Name = 'Tahoma'
+    Font.Style = [fsBold]
+    ParentColor = False
+    ParentFont = False
   end
   object ImgBtn1: TImgBtn
     Left = 266

@@ -95,36 +95,13 @@ std::optional<fs::path> safeRelative(const char* name)
     return rel;
 }
 
-bool maskMatches(const std::string& name, const std::string& mask)
-{
-    std::size_t t = 0, p = 0, star = std::string::npos, mark = 0;
-    auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; };
-    while (t < name.size()) {
-        if (p < mask.size() && (mask[p] == '?' || up(mask[p]) == up(name[t]))) {
-            ++t;
-            ++p;
-        } else if (p < mask.size() && mask[p] == '*') {
-            star = p++;
-            mark = t;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            t = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < mask.size() && mask[p] == '*')
-        ++p;
-    return p == mask.size();
-}
-
 bool wanted(const fs::path& rel, const std::vector<std::string>& masks)
 {
     if (masks.empty())
         return true;
     const std::string path = rel.generic_string(), name = rel.filename().string();
     for (const std::string& m : masks)
-        if (m == "*.*" || m == "*" || maskMatches(path, m) || maskMatches(name, m))
+        if (m == "*.*" || m == "*" || platform::wildcardMatch(m, path) || platform::wildcardMatch(m, name))
             return true;
     return false;
 }

@@ -191,25 +191,7 @@ bool matches(const std::string& name, const std::string& mask)
     if (mask.empty() || mask == "*" || mask == "*.*")
         return true;
     // The class library's masks compare without regard to case, like its file system.
-    std::size_t t = 0, p = 0, star = std::string::npos, mark = 0;
-    auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; };
-    while (t < name.size()) {
-        if (p < mask.size() && (mask[p] == '?' || up(mask[p]) == up(name[t]))) {
-            ++t;
-            ++p;
-        } else if (p < mask.size() && mask[p] == '*') {
-            star = p++;
-            mark = t;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            t = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < mask.size() && mask[p] == '*')
-        ++p;
-    return p == mask.size();
+    return platform::wildcardMatch(mask, name);
 }
 
 void listFilesRecursive(Runtime& rt, HostCall& c)

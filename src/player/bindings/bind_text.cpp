@@ -239,32 +239,9 @@ void isWildcard(Runtime&, HostCall& c)
     c.result = Value::boolean(s.find_first_of("*?") != std::string_view::npos);
 }
 
-bool wildcardMatch(std::string_view text, std::string_view pattern)
-{
-    std::size_t t = 0, p = 0, star = std::string_view::npos, mark = 0;
-    auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; };
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(text[t]))) {
-            ++t;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = t;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            t = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
-
 void wildcardMatchFn(Runtime&, HostCall& c)
 {
-    c.result = Value::boolean(wildcardMatch(c.arg(0).str(), c.arg(1).str()));
+    c.result = Value::boolean(platform::wildcardMatch(c.arg(1).str(), c.arg(0).str()));
 }
 
 void intMax(Runtime&, HostCall& c)

@@ -7,6 +7,7 @@
 #include "platform/path_macros.h"
 #include "support/temp_home.h"
 #include "tools/imgbtn_generator.h"
+#include "vcl/palette.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -230,6 +231,22 @@ void TestQuickEdit::coloursAndValueLists()
     QCOMPARE(colors->findChildren<ColorPalette*>().size(), 2);
     colors->findChildren<ColorPalette*>()[1]->swatches()[39]->click(); // end colour white
     QCOMPARE(vcl::displayText(gradient, "ColorEnd"), std::string("clWhite"));
+
+    // What is set here must reach the form file: every class offered "Color" streams it, and every
+    // class offered "Hint:" streams the ShowHint that entry sets.
+    const std::pair<QuickEntry, const char*> written[] = {{QuickEntry::Color, "Color"},
+                                                          {QuickEntry::Hint, "ShowHint"}};
+    for (const vcl::PaletteEntry& e : vcl::insertableClasses()) {
+        vcl::Component& c = d.add(std::string(e.className).c_str());
+        const auto entries = quickEditEntries(c);
+        for (const auto& [entry, property] : written) {
+            if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+                continue;
+            const vcl::PropInfo* p = c.classInfo().findProperty(property);
+            const std::string what = std::string(e.className) + "." + property;
+            QVERIFY2(p && p->isPublished(), what.c_str());
+        }
+    }
 }
 
 void TestQuickEdit::imageButtonPictures()
