@@ -4,35 +4,12 @@
 // (objcopy -O binary --only-section=.lmb.version player block) and a small ELF file carrying it.
 #include "export/version_resource.h"
 #include "platform/file_handle.h"
+#include "scratch_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace {
-
-// The file the executable readers get, removed when the fuzzer ends.
-struct ScratchFile {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("fuzz_version_info-" + std::to_string(::getpid()));
-    ~ScratchFile()
-    {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    }
-};
-
-const std::filesystem::path& scratchFile()
-{
-    static const ScratchFile file;
-    return file.path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -53,12 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap(); // an update keeps the block readable
     }
 
-    {
-        std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static fuzzing::ScratchFile scratch("version-info");
+    const std::filesystem::path& scratchFile = scratch.hold(data, size);
     try {
-        platform::File file = platform::File::openForReading(scratchFile());
+        platform::File file = platform::File::openForReading(scratchFile);
         if (const auto span = exporting::findVersionBlock(file)) {
             if (span->offset > size || span->size > size - span->offset)
                 __builtin_trap();
@@ -66,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const platform::FileError&) {
     }
     try {
-        exporting::readVersionInfo(scratchFile());
+        exporting::readVersionInfo(scratchFile);
     } catch (const platform::FileError&) {
     }
     return 0;

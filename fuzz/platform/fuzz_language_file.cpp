@@ -3,26 +3,13 @@
 // is never longer than the lookup limit, and nothing crashes or hangs whatever the file holds.
 #include "platform/lang.h"
 #include "platform/languages.h"
+#include "scratch_file.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// The file the reader is given: one per process, rewritten for every input.
-const std::filesystem::path& scratchFile()
-{
-    static const std::filesystem::path file = [] {
-        const char* dir = std::getenv("TMPDIR");
-        return std::filesystem::path(dir && *dir ? dir : "/tmp") /
-               ("lmb-fuzz-language-" + std::to_string(::getpid()) + ".lng");
-    }();
-    return file;
-}
 
 size_t codePoints(const std::string& s)
 {
@@ -36,11 +23,8 @@ size_t codePoints(const std::string& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::filesystem::path& file = scratchFile();
-    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    static fuzzing::ScratchFile scratch("language", ".lng");
+    const std::filesystem::path& file = scratch.hold(data, size);
     platform::setCurrentLanguageFile(file);
     for (const platform::MessageText& m : platform::englishMessages()) {
         const std::string raw = platform::langStringRaw(m.key, m.english);

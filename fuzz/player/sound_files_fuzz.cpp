@@ -1,23 +1,16 @@
 // Feeds arbitrary bytes, as a sound file, to the readers of sound file headers and ID3 tags. They
 // must answer without crashing, and what they answer must stay within what a header can say.
 #include "player/audio/audio_files.h"
+#include "scratch_file.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("sound-fuzz-" + std::to_string(getpid()));
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static fuzzing::ScratchFile scratch("sound");
+    const std::filesystem::path& file = scratch.hold(data, size);
     const player::audio::SoundFileInfo info = player::audio::soundFileInfo(file);
     if (info.channels < 0 || info.sampleRate < 0 || info.bitRate < 0)
         __builtin_trap();
