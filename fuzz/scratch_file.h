@@ -41,7 +41,6 @@ public:
             std::abort(); // a target that reads something else than its input finds nothing
         return m_path;
     }
-    const std::filesystem::path& path() const { return m_path; }
 
 private:
     std::filesystem::path m_path;
