@@ -232,8 +232,8 @@ void TestQuickEdit::coloursAndValueLists()
     colors->findChildren<ColorPalette*>()[1]->swatches()[39]->click(); // end colour white
     QCOMPARE(vcl::displayText(gradient, "ColorEnd"), std::string("clWhite"));
 
-    // A colour or hint set through this menu is saved with the form: each palette class with a "Color"
-    // entry streams Color, and each with a "Hint:" entry streams the ShowHint that entry turns on.
+    // Whatever this menu sets must survive saving and reopening the form: a class whose menu has the
+    // colour entry publishes Color, and one whose menu has the hint entry publishes ShowHint.
     const std::pair<QuickEntry, const char*> written[] = {{QuickEntry::Color, "Color"},
                                                           {QuickEntry::Hint, "ShowHint"}};
     for (const vcl::PaletteEntry& e : vcl::insertableClasses()) {
