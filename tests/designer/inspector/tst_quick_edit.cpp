@@ -232,8 +232,9 @@ void TestQuickEdit::coloursAndValueLists()
     colors->findChildren<ColorPalette*>()[1]->swatches()[39]->click(); // end colour white
     QCOMPARE(vcl::displayText(gradient, "ColorEnd"), std::string("clWhite"));
 
-    // Whatever this menu sets must survive saving and reopening the form: a class whose menu has the
-    // colour entry publishes Color, and one whose menu has the hint entry publishes ShowHint.
+    // What the menu sets is stored with the form only if the property is published: every class
+    // offered QuickEntry::Color must publish Color, and every class offered QuickEntry::Hint must
+    // publish ShowHint, which that entry switches on.
     const std::pair<QuickEntry, const char*> written[] = {{QuickEntry::Color, "Color"},
                                                           {QuickEntry::Hint, "ShowHint"}};
     for (const vcl::PaletteEntry& e : vcl::insertableClasses()) {
